@@ -1,0 +1,109 @@
+#include "line_input.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+int64_t InputSize = 0;
+int64_t InputPos = 0;
+
+namespace {
+
+constexpr char CTRL_Z = 0x1A;
+
+// The smallest InputPos whose percent is above the last one shown.
+int64_t NextPercentPos = 0;
+
+}  // namespace
+
+LineReader::LineReader(int fd, char* block, size_t capacity, int64_t startOffset)
+    : fd_(fd), block_(block), capacity_(capacity), base_(startOffset) {}
+
+bool LineReader::Refill() {
+  base_ += static_cast<int64_t>(end_);
+  pos_ = end_ = 0;
+  if (ended_) return false;
+  ssize_t got;
+  do {
+    got = read(fd_, block_, capacity_);
+  } while (got < 0 && errno == EINTR);
+  if (got <= 0) {
+    ended_ = true;
+    failed_ = got < 0;
+    return false;
+  }
+  end_ = static_cast<size_t>(got);
+  if (const void* z = memchr(block_, CTRL_Z, end_)) {
+    end_ = static_cast<size_t>(static_cast<const char*>(z) - block_);
+    ended_ = true;
+  }
+  return end_ > 0;
+}
+
+bool LineReader::ReadLine(TextLine& line) {
+  constexpr size_t LIMIT = LINE_BUFFER_SIZE - 1;
+  size_t stored = 0;
+  bool complete = false;
+  while (!complete && stored < LIMIT) {
+    if (pos_ == end_ && !Refill()) break;
+    const char* p = block_ + pos_;
+    const char* const blockEnd = block_ + end_;
+    const char* nl = static_cast<const char*>(memchr(p, '\n', end_ - pos_));
+    const char* spanEnd = nl ? nl + 1 : blockEnd;
+    // Copy the span up to and including its newline, without its CRs, until the line is full.
+    while (p < spanEnd && stored < LIMIT) {
+      const char* cr = static_cast<const char*>(memchr(p, '\r', spanEnd - p));
+      size_t segment = static_cast<size_t>((cr ? cr : spanEnd) - p);
+      size_t take = segment < LIMIT - stored ? segment : LIMIT - stored;
+      memcpy(line.text + stored, p, take);
+      stored += take;
+      p += take;
+      if (take == segment && cr) ++p;
+    }
+    pos_ = static_cast<size_t>(p - block_);
+    complete = nl && p == spanEnd;
+  }
+  if (failed_ || stored == 0) return false;
+  line.text[stored] = '\0';
+  const void* nul = memchr(line.text, '\0', stored);
+  line.length = static_cast<int>(nul ? static_cast<const char*>(nul) - line.text : stored);
+  return true;
+}
+
+void MeasureInputSize(int fd) {
+  off_t here = lseek(fd, 0, SEEK_CUR);
+  off_t end = here < 0 ? -1 : lseek(fd, 0, SEEK_END);
+  if (here >= 0) lseek(fd, here, SEEK_SET);
+  InputSize = end > 0 ? end : 0;
+  InputPos = here > 0 ? here : 0;
+  NextPercentPos = 0;
+}
+
+TextLine* ReadLineWithProgress(ProgressBar* bar, TextLine& line, LineReader& input) {
+  bool got = input.ReadLine(line);
+  InputPos = input.Position();
+  if (InputSize > 0 && InputPos >= NextPercentPos) {
+    int64_t percent = InputPos * 100 / InputSize;
+    if (percent > 100) percent = 100;
+    if (percent > 1 && bar) bar->SetPos(static_cast<int>(percent));
+    // The bar starts at 1, so the next report is due when the percent passes max(percent, 1).
+    int64_t shown = percent > 1 ? percent : 1;
+    NextPercentPos = shown >= 100 ? INT64_MAX : ((shown + 1) * InputSize + 99) / 100;
+  }
+  return got ? &line : nullptr;
+}
+
+int TrimLineEnd(TextLine& line) {
+  char* text = line.text;
+  int length = line.length;
+  if (length == 0 || text[0] == '\n' || text[length - 1] != '\n') return 0;
+  int end = length - 1;
+  while (end > 0 && text[end - 1] == ' ') --end;
+  text[end] = '\n';
+  text[end + 1] = '\0';
+  line.length = end + 1;
+  // A line of spaces only is now a lone newline: it counts as empty, so that inside a joined
+  // run it ends the paragraph like the empty line it looks like.
+  return end > 0;
+}

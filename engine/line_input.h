@@ -1,0 +1,67 @@
+// Line input: reads the input as a text-mode stream hands it to a line read, trims line ends,
+// and keeps the input's size and read position for the progress bar.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "progress.h"
+
+constexpr int LINE_BUFFER_SIZE = 1024;
+
+// One line as the pass sees it. text is NUL-terminated; length counts the characters before
+// the first NUL, the newline included, so that it is measured once, when the line is read.
+struct TextLine {
+  char text[LINE_BUFFER_SIZE];
+  int length;
+};
+
+// Reads lines from a descriptor as a text-mode stream would deliver them to a line read of
+// LINE_BUFFER_SIZE bytes: every CR dropped, the first Ctrl-Z ends the input, a newline ends a
+// line, a longer line arrives in pieces of LINE_BUFFER_SIZE - 1 characters.
+//
+// Invariants: block_[pos_, end_) holds the bytes read from the descriptor and not yet handed
+// out; end_ never lies beyond a Ctrl-Z; block_[0] is at offset base_ of the input.
+class LineReader {
+ public:
+  LineReader(int fd, char* block, size_t capacity, int64_t startOffset);
+
+  // Reads the next line. Returns false when no line could be read: at the end of the input
+  // before any character (line is then unchanged) or after a read error.
+  bool ReadLine(TextLine& line);
+
+  // Offset in the input of the first byte not handed out yet; it stops before a Ctrl-Z.
+  int64_t Position() const { return base_ + static_cast<int64_t>(pos_); }
+  bool Failed() const { return failed_; }
+
+ private:
+  bool Refill();
+
+  int fd_;
+  char* block_;
+  size_t capacity_;
+  size_t pos_ = 0;
+  size_t end_ = 0;
+  int64_t base_;
+  bool ended_ = false;  // nothing more will come: end of file, a Ctrl-Z or a read error
+  bool failed_ = false;
+};
+
+// The input's size in bytes, measured once per run (0 when it cannot be measured: a pipe),
+// and the read position after the latest read. Both count every byte of the file, CRs and a
+// Ctrl-Z with what follows it included.
+extern int64_t InputSize;
+extern int64_t InputPos;
+
+// Measures InputSize of the descriptor without moving its read position, and makes the next
+// progress report start from the bar's first position, 1.
+void MeasureInputSize(int fd);
+
+// Reads the next line and moves the bar to the share of the input read so far, when that
+// share has grown to a new whole percent. Returns line, or nullptr when no line was read.
+TextLine* ReadLineWithProgress(ProgressBar* bar, TextLine& line, LineReader& input);
+
+// Removes the spaces (0x20 only) before a line's final newline. Returns 1 for a complete line
+// that is not empty; 0 for an empty string, a lone newline, a line of spaces only (which it
+// leaves as a lone newline) and a line without newline (left unchanged).
+int TrimLineEnd(TextLine& line);

@@ -1,0 +1,27 @@
+// The engine's one entry: reformats an input text file into block paragraphs in a new output
+// file. Not reentrant: one run at a time, with its state held once at file scope.
+#pragma once
+
+#include "progress.h"
+#include "result.h"
+
+constexpr int SHORT_LINE_MAX = 50;   // a line of at most this length, newline included, is short
+constexpr int LONG_LINE_MAX = 924;   // the longest current line a pass accepts
+
+// One end of a run: a file named by its path, or a descriptor the caller holds open (standard
+// input or output). The engine closes and deletes only what it opened by path.
+struct FileEnd {
+  const char* path = nullptr;
+  int fd = -1;
+
+  static FileEnd Path(const char* path) { return FileEnd{path, -1}; }
+  static FileEnd Descriptor(int fd) { return FileEnd{nullptr, fd}; }
+};
+
+// bar may be null. The output is refused (RF_CANT_OPEN_OUTPUT) when it is the input file under
+// another name, before either file is changed.
+ResultCode ReformatFile(ProgressBar* bar, FileEnd input, FileEnd output);
+ResultCode ReformatFile(ProgressBar* bar, const char* inputPath, const char* outputPath);
+
+// True when both paths name one existing file: a link, a relative and an absolute path, ...
+bool NameSameFile(const char* pathA, const char* pathB);

@@ -1,0 +1,43 @@
+// Word assembly and the output buffer: whole lines are copied, words are joined with single
+// spaces, and the output gathers in one buffer that goes to the output file in large blocks.
+#pragma once
+
+#include <cstddef>
+
+constexpr int OUTPUT_BUFFER_SIZE = 32757;
+constexpr int FLUSH_THRESHOLD = 31733;
+
+// Starts a run writing to fd: OutputBuffer empty, no write failed yet.
+void StartOutput(int fd);
+
+// Copies bytes to the buffer. Newlines go to the file as CR LF when the buffer is written.
+void EmitBytes(const char* bytes, size_t count);
+
+// Emits the pending word (if any) and a space, then holds word back as the new pending word.
+void AppendWord(const char* word, size_t length);
+
+// Appends every word of text[0, length) in order, as AppendWord would; the last one stays
+// pending. Words are runs of bytes other than tab, LF, VT, FF, CR and space.
+void SplitWords(const char* text, size_t length);
+
+// Begins a joined paragraph: no word pending, then SplitWords.
+void StartWords(const char* text, size_t length);
+
+// Emits the pending word (possibly empty) and a newline; the word stays pending.
+void EndWordsWithNewline();
+
+// Emits the pending word alone: the paragraph ends with the input, without a line end.
+void EmitPendingWord();
+
+// Check point: writes the buffer out when more than FLUSH_THRESHOLD bytes are pending.
+void FlushOutputIfFull();
+
+// Writes out whatever is pending. Returns false if this or any earlier write of the run failed;
+// after a failure nothing more reaches the file.
+bool WriteOutput();
+
+// True once a write of this run has failed.
+bool OutputFailed();
+
+// Bytes waiting in OutputBuffer, for tests of the check points.
+size_t PendingOutput();

@@ -1,0 +1,111 @@
+// The engine against the literal model on many generated inputs: lines around every threshold,
+// indentation, spaces-only and tab lines, CRs, NULs, Ctrl-Z and lines longer than the buffer.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "literal_model.h"
+#include "test_files.h"
+
+namespace {
+
+// splitmix64: the same inputs on every machine.
+class Dice {
+ public:
+  explicit Dice(uint64_t seed) : state_(seed) {}
+  uint64_t Next() {
+    uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31);
+  }
+  int Below(int n) { return static_cast<int>(Next() % static_cast<uint64_t>(n)); }
+  bool OneIn(int n) { return Below(n) == 0; }
+
+ private:
+  uint64_t state_;
+};
+
+std::string WordsOf(Dice& dice, int length) {
+  static const char* const SEPARATORS[] = {" ", " ", " ", " ", "  ", "\t", "\v", "\f", "\r"};
+  std::string text;
+  while (static_cast<int>(text.size()) < length) {
+    if (!text.empty()) text += SEPARATORS[dice.Below(dice.OneIn(4) ? 9 : 4)];
+    int letters = 1 + dice.Below(dice.OneIn(30) ? 120 : 9);
+    for (int i = 0; i < letters; ++i) {
+      text += dice.OneIn(40) ? static_cast<char>(0x80 + dice.Below(128))
+                             : static_cast<char>('a' + dice.Below(26));
+    }
+  }
+  text.resize(static_cast<size_t>(length));
+  return text;
+}
+
+int LineLength(Dice& dice, bool huge) {
+  int pick = dice.Below(8);
+  if (!huge && (pick == 2 || pick == 3)) pick = 4;
+  switch (pick) {
+    case 0: return dice.Below(10);
+    case 1: return 45 + dice.Below(10);
+    case 2: return 919 + dice.Below(10);
+    case 3: return dice.OneIn(3) ? 1018 + dice.Below(10) : 1024 + dice.Below(1200);
+    default: return 20 + dice.Below(80);
+  }
+}
+
+// huge: lines near and beyond the longest a pass accepts, which usually end the run early.
+std::string Document(Dice& dice, bool huge) {
+  std::string doc;
+  int lines = 1 + dice.Below(dice.OneIn(5) ? 60 : 14);
+  const bool crlf = dice.OneIn(2);
+  for (int i = 0; i < lines; ++i) {
+    switch (dice.Below(12)) {
+      case 0: break;
+      case 1: doc += std::string(static_cast<size_t>(1 + dice.Below(4)), ' '); break;
+      case 2: doc += "\t\t"; break;
+      default:
+        if (dice.OneIn(4)) doc += std::string(static_cast<size_t>(1 + dice.Below(6)), ' ');
+        doc += WordsOf(dice, LineLength(dice, huge));
+        if (dice.OneIn(5)) doc += std::string(static_cast<size_t>(1 + dice.Below(3)), ' ');
+    }
+    if (dice.OneIn(60)) doc.insert(doc.size() - doc.size() / 3, 1, '\0');
+    if (dice.OneIn(200)) doc += '\x1A';
+    if (i + 1 < lines || !dice.OneIn(4)) doc += crlf ? "\r\n" : "\n";
+  }
+  return doc;
+}
+
+void ExpectSameAsModel(const std::string& input) {
+  LiteralResult expected = LiteralReformat(input);
+  RunResult actual = ReformatInMemory(input);
+  ASSERT_EQ(actual.code, expected.code);
+  if (expected.code > 0) {
+    ASSERT_EQ(actual.output, expected.output);
+  }
+}
+
+TEST(Differential, GeneratedDocumentsMatchModel) {
+  Dice dice(20261212);
+  for (int round = 0; round < 4000; ++round) {
+    std::string doc = Document(dice, round % 2 == 0);
+    SCOPED_TRACE("round " + std::to_string(round));
+    ExpectSameAsModel(doc);
+    if (HasFatalFailure()) return;
+  }
+}
+
+// Long enough that output crosses many check points and input many read blocks.
+TEST(Differential, LargeDocumentMatchesModel) {
+  Dice dice(7);
+  std::string doc;
+  while (doc.size() < 3'000'000) {
+    std::string part = Document(dice, false);
+    part.erase(std::remove(part.begin(), part.end(), '\x1A'), part.end());
+    doc += part;
+  }
+  ExpectSameAsModel(doc);
+}
+
+}  // namespace

@@ -1,0 +1,192 @@
+// The line reader and line trimming: text-mode bytes, pieces of long lines, every refill path
+// (block capacities down to 1 byte), the read position, and progress as the bar sees it.
+#include "line_input.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "test_files.h"
+
+namespace {
+
+struct TrimCase {
+  const char* name;
+  std::string line;
+  std::string trimmed;
+  int result;
+};
+
+void PrintTo(const TrimCase& row, std::ostream* os) { *os << row.name; }
+
+class TrimLineEndTable : public testing::TestWithParam<TrimCase> {};
+
+TEST_P(TrimLineEndTable, TrimsSpacesBeforeNewline) {
+  const TrimCase& c = GetParam();
+  TextLine line;
+  c.line.copy(line.text, c.line.size());
+  line.text[c.line.size()] = '\0';
+  line.length = static_cast<int>(c.line.size());
+  EXPECT_EQ(TrimLineEnd(line), c.result);
+  EXPECT_EQ(std::string(line.text), c.trimmed);
+  EXPECT_EQ(line.length, static_cast<int>(c.trimmed.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, TrimLineEndTable,
+    testing::Values(TrimCase{"three_letters_three_spaces", "abc   \n", "abc\n", 1},
+                    TrimCase{"spaces_only_become_lone_newline", "   \n", "\n", 0},
+                    TrimCase{"lone_newline", "\n", "\n", 0},
+                    TrimCase{"empty_string", "", "", 0},
+                    TrimCase{"unterminated_keeps_spaces", "abc   ", "abc   ", 0},
+                    TrimCase{"tab_before_newline_stays", "abc\t\n", "abc\t\n", 1},
+                    TrimCase{"leading_spaces_stay", "   abc\n", "   abc\n", 1},
+                    TrimCase{"spaces_before_tab_stay", "a  \t  \n", "a  \t\n", 1},
+                    TrimCase{"inner_spaces_stay", "a   b \n", "a   b\n", 1}),
+    [](const testing::TestParamInfo<TrimCase>& row) { return std::string(row.param.name); });
+
+struct ReadResult {
+  std::vector<std::string> lines;
+  int64_t position;
+};
+
+ReadResult ReadAll(const std::string& bytes, size_t capacity) {
+  int fd = MemoryFile(bytes);
+  std::vector<char> block(capacity);
+  LineReader reader(fd, block.data(), capacity, 0);
+  ReadResult result;
+  TextLine line;
+  while (reader.ReadLine(line)) {
+    EXPECT_EQ(line.text[line.length], '\0');
+    result.lines.emplace_back(line.text, static_cast<size_t>(line.length));
+  }
+  result.position = reader.Position();
+  close(fd);
+  return result;
+}
+
+struct ReadCase {
+  const char* name;
+  std::string bytes;
+  std::vector<std::string> lines;
+  int64_t position;
+};
+
+void PrintTo(const ReadCase& row, std::ostream* os) { *os << row.name; }
+
+class LineReaderTable : public testing::TestWithParam<ReadCase> {};
+
+TEST_P(LineReaderTable, SameLinesForEveryBlockCapacity) {
+  const ReadCase& c = GetParam();
+  for (size_t capacity : {1, 2, 3, 5, 64, 1023, 1024, 65536}) {
+    SCOPED_TRACE("capacity " + std::to_string(capacity));
+    ReadResult r = ReadAll(c.bytes, capacity);
+    EXPECT_EQ(r.lines, c.lines);
+    EXPECT_EQ(r.position, c.position);
+  }
+}
+
+const std::string X2000(2000, 'x');
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, LineReaderTable,
+    testing::Values(
+        ReadCase{"crlf_then_unterminated", "one\r\ntwo", {"one\n", "two"}, 8},
+        ReadCase{"cr_inside_line", "a\rb\r\n", {"ab\n"}, 5},
+        ReadCase{"ctrl_z_stops_before_itself", "one\r\n\x1Atwo\r\n", {"one\n"}, 5},
+        ReadCase{"ctrl_z_first", "\x1A" "abc\n", {}, 0},
+        ReadCase{"empty", "", {}, 0},
+        ReadCase{"crs_only", "\r\r\r", {}, 3},
+        ReadCase{"empty_lines", "\n\r\n\n", {"\n", "\n", "\n"}, 4},
+        ReadCase{"long_line_in_pieces", X2000 + "\n", {X2000.substr(0, 1023), X2000.substr(1023) + "\n"}, 2001},
+        ReadCase{"line_of_1022_is_whole", std::string(1022, 'y') + "\nz", {std::string(1022, 'y') + "\n", "z"}, 1024},
+        ReadCase{"line_of_1023_leaves_newline", std::string(1023, 'y') + "\r\nz",
+                 {std::string(1023, 'y'), "\n", "z"}, 1026},
+        ReadCase{"crs_do_not_count_toward_pieces", std::string(1023, '\r') + "ab\n", {"ab\n"}, 1026},
+        ReadCase{"nul_ends_text_of_line", std::string("ab\0cd\nef", 8), {"ab", "ef"}, 8},
+        ReadCase{"nul_first", std::string("\0x\n", 3), {""}, 3},
+        ReadCase{"high_bytes_unchanged", "\x80\xff\xe9\n", {"\x80\xff\xe9\n"}, 4}),
+    [](const testing::TestParamInfo<ReadCase>& row) { return std::string(row.param.name); });
+
+// The bar as the window keeps it: at 1 from the start of a run, then wherever it was moved.
+class ShownBar : public ProgressBar {
+ public:
+  void SetPos(int percent) override {
+    EXPECT_NE(percent, pos) << "moved to where it already was";
+    pos = percent;
+    ++moves;
+  }
+  int pos = 1;
+  int moves = 0;
+};
+
+TEST(ReadLineWithProgress, MovesBarAtWholePercentsOfA200ByteFile) {
+  int fd = MemoryFile("\n\n" + std::string(197, 'x') + "\n");
+  char block[16];
+  MeasureInputSize(fd);
+  ASSERT_EQ(InputSize, 200);
+  LineReader reader(fd, block, sizeof block, 0);
+  ShownBar bar;
+  TextLine line;
+  std::vector<std::pair<int64_t, int>> seen;
+  for (int read = 0; read < 4; ++read) {
+    ReadLineWithProgress(&bar, line, reader);
+    seen.emplace_back(InputPos, bar.pos);
+  }
+  std::vector<std::pair<int64_t, int>> expected{{1, 1}, {2, 1}, {200, 100}, {200, 100}};
+  EXPECT_EQ(seen, expected);
+  EXPECT_EQ(bar.moves, 1);
+  close(fd);
+}
+
+TEST(ReadLineWithProgress, ReachesEveryPercentOnceInOrder) {
+  std::string text;
+  for (int i = 0; i < 3000; ++i) text += Words(i % 80 + 1) + "\r\n";
+  int fd = MemoryFile(text);
+  char block[4096];
+  MeasureInputSize(fd);
+  LineReader reader(fd, block, sizeof block, 0);
+  ShownBar bar;
+  TextLine line;
+  int last = 1;
+  while (ReadLineWithProgress(&bar, line, reader)) {
+    EXPECT_GE(bar.pos, last);
+    EXPECT_EQ(bar.pos, std::max<int64_t>(1, InputPos * 100 / InputSize));
+    last = bar.pos;
+  }
+  EXPECT_EQ(bar.pos, 100);
+  EXPECT_EQ(bar.moves, 99);
+  close(fd);
+}
+
+TEST(ReadLineWithProgress, StopsShortOfFullAtCtrlZ) {
+  int fd = MemoryFile("one\r\n\x1Atwo\r\n");
+  char block[64];
+  MeasureInputSize(fd);
+  LineReader reader(fd, block, sizeof block, 0);
+  ShownBar bar;
+  TextLine line;
+  ASSERT_NE(ReadLineWithProgress(&bar, line, reader), nullptr);
+  EXPECT_EQ(ReadLineWithProgress(&bar, line, reader), nullptr);
+  EXPECT_EQ(InputPos, 5);
+  EXPECT_EQ(bar.pos, 45);
+  close(fd);
+}
+
+TEST(ReadLineWithProgress, EmptyFileNeverMovesBar) {
+  int fd = MemoryFile("");
+  char block[64];
+  MeasureInputSize(fd);
+  LineReader reader(fd, block, sizeof block, 0);
+  ShownBar bar;
+  TextLine line;
+  line.length = -7;
+  EXPECT_EQ(ReadLineWithProgress(&bar, line, reader), nullptr);
+  EXPECT_EQ(line.length, -7) << "a failed read leaves the line as it was";
+  EXPECT_EQ(bar.moves, 0);
+  close(fd);
+}
+
+}  // namespace

@@ -1,0 +1,155 @@
+// The reformatting rules as a table: input bytes, the exact bytes of the output file, result.
+// Long lines are made of words so that their joined form is easy to state.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "result.h"
+#include "test_files.h"
+
+namespace {
+
+const std::string L1 = Words(56, 'a');
+const std::string L2 = Words(56, 'h');
+const std::string L3 = Words(53, 'p');
+const std::string L4 = Words(60, 'w');
+
+std::string Crlf(const std::string& lfText) {
+  std::string out;
+  for (char c : lfText) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  return out;
+}
+
+std::string J(std::initializer_list<std::string> lines) {
+  std::string all;
+  for (const auto& line : lines) all += line + " ";
+  return Joined(all);
+}
+
+struct Case {
+  const char* name;
+  std::string input;
+  std::string expected;  // in LF form; the file holds CR LF
+  int code;
+};
+
+void PrintTo(const Case& row, std::ostream* os) { *os << row.name; }
+
+class ReformatRules : public testing::TestWithParam<Case> {};
+
+TEST_P(ReformatRules, ProducesExactBytes) {
+  const Case& c = GetParam();
+  RunResult r = ReformatBytes(c.input);
+  EXPECT_EQ(r.code, c.code);
+  EXPECT_EQ(r.output, Crlf(c.expected));
+}
+
+const std::string LINE_49 = Words(49, 'c');
+const std::string LINE_50 = Words(50, 'd');
+const std::string LINE_51 = Words(51, 'e');
+const std::string LINE_923 = Words(923, 'f');
+// The 1023rd character falls inside "abcdefgh", so the line's first piece ends in "ab".
+const std::string LINE_1500 = Words(1020, 'g') + " abcdefgh " + Words(470, 'k');
+
+INSTANTIATE_TEST_SUITE_P(
+    Paragraphs, ReformatRules,
+    testing::Values(
+        Case{"joins_three_long_lines", L1 + "\n" + L2 + "\n" + L3 + "\n\n",
+             J({L1, L2, L3}) + "\n\n", 2},
+        Case{"run_at_end_of_input_has_no_line_end", L1 + "\n" + L2 + "\n" + L3 + "\n",
+             J({L1, L2, L3}), 1},
+        Case{"keeps_list_of_short_lines",
+             "apples\n  pears  and   plums   \n\tcherries \n\nend\n",
+             "apples\n  pears  and   plums\n\tcherries\n\nend\n", 2},
+        Case{"respaces_short_block_after_long_line",
+             L1 + "\none two\n  three  four\nfive  six\n",
+             J({L1}) + "\none two\nthree four\nfive  six\n", 2},
+        Case{"run_ends_at_indented_line",
+             L1 + "\n" + L2 + "\nshort one\n   indented  line\nlast\n",
+             J({L1, L2, "short one"}) + "\n   indented  line\nlast\n", 2},
+        Case{"drops_indent_of_first_line", "     " + L1 + "\n" + L2 + "\n" + L3 + "\n\n",
+             J({L1, L2, L3}) + "\n\n", 2},
+        Case{"indented_lines_start_paragraphs",
+             "     " + L1 + "\n" + L2 + "\n     " + L3 + "\n" + L4 + "\n\n",
+             J({L1, L2}) + "\n" + J({L3, L4}) + "\n\n", 2},
+        Case{"hanging_indent_joins_nothing",
+             L1 + "\n   " + L2 + "\n   " + L3 + "\n   " + L4 + "\n",
+             J({L1}) + "\n" + J({L2}) + "\n" + J({L3}) + "\n   " + L4 + "\n", 2},
+        Case{"indented_title_alone_then_paragraph", "   The  Title\n" + L1 + "\n" + L2 + "\n\n",
+             "The Title\n" + J({L1, L2}) + "\n\n", 2},
+        Case{"short_block_ends_at_empty_line",
+             L1 + "\n  a  b\n  c  d\n\n  e  f\n  g  h\n",
+             J({L1}) + "\na b\nc d\n\n  e  f\n  g  h\n", 2},
+        Case{"long_line_then_short_line_at_end", L1 + "\nend\n", J({L1}) + "\nend\n", 2},
+        Case{"tab_line_before_paragraph", "\t\t\n" + L1 + "\n" + L2 + "\n\n",
+             "\n" + J({L1, L2}) + "\n\n", 2},
+        Case{"tab_line_before_short_line", "\t\t\nshort\n", "\t\t\nshort\n", 2},
+        Case{"keeps_empty_lines", "\n\n\nshort\n\n\n", "\n\n\nshort\n\n\n", 2},
+        Case{"line_of_spaces_ends_a_run", L1 + "\n" + L2 + "\n    \n" + L3 + "\n\n",
+             J({L1, L2}) + "\n\n" + J({L3}) + "\n\n", 2},
+        Case{"line_of_spaces_outside_run_is_empty", "a\n   \nb\n", "a\n\nb\n", 2},
+        Case{"words_of_high_bytes_stay_whole",
+             L1 + "\ncaf\xE9 \xFC\xFC\xFC" + std::string(50, '\xA0') + "\n\n",
+             J({L1, "caf\xE9 \xFC\xFC\xFC" + std::string(50, '\xA0')}) + "\n\n", 2},
+        Case{"vt_ff_and_tab_separate_words", L1 + "\nx\vy\fz\tw " + Words(50) + "\n\n",
+             J({L1, "x y z w " + Words(50)}) + "\n\n", 2},
+        Case{"word_longer_than_63_passes_whole",
+             std::string(70, 'q') + " " + Words(20) + "\n" + std::string(100, 'r') + "\n\n",
+             std::string(70, 'q') + " " + Words(20) + " " + std::string(100, 'r') + "\n\n", 2}),
+    [](const testing::TestParamInfo<Case>& row) { return std::string(row.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    Thresholds, ReformatRules,
+    testing::Values(
+        Case{"two_lines_of_49_stay", LINE_49 + "\n" + LINE_49 + "\n",
+             LINE_49 + "\n" + LINE_49 + "\n", 2},
+        Case{"two_lines_of_50_join", LINE_50 + "\n" + LINE_50 + "\n", J({LINE_50, LINE_50}), 1},
+        Case{"lines_of_51_join", LINE_51 + "\n" + LINE_51 + "\n\n", J({LINE_51, LINE_51}) + "\n\n",
+             2},
+        Case{"line_of_49_then_50", LINE_49 + "\n" + LINE_50 + "\nx\n",
+             J({LINE_49}) + "\n" + LINE_50 + "\nx\n", 2},
+        Case{"unterminated_50_is_short", L1 + "\n" + Words(50), J({L1}) + "\n" + Words(50), 2},
+        Case{"unterminated_51_is_long", L1 + "\n" + Words(51), J({L1, Words(51)}), 1},
+        Case{"trailing_spaces_do_not_count", LINE_49 + "     \nab\n", LINE_49 + "\nab\n", 2},
+        Case{"line_of_923_accepted", LINE_923 + "\nend\n", J({LINE_923}) + "\nend\n", 2},
+        Case{"line_of_924_too_long", Words(924) + "\nend\n", "", -3},
+        Case{"line_of_925_too_long", Words(925) + "\nend\n", "", -3},
+        Case{"line_of_924_last_is_copied", "ab\n" + Words(924) + "\n", "ab\n" + Words(924) + "\n",
+             2},
+        Case{"long_line_too_long_in_pieces", LINE_1500 + "\nend\n", "", -3},
+        Case{"long_line_joined_as_second_line_of_run", L1 + "\n" + LINE_1500 + "\n\n",
+             J({L1, LINE_1500.substr(0, 1023), LINE_1500.substr(1023)}) + "\n\n", 2},
+        Case{"line_of_1023_then_newline_as_pieces", L1 + "\n" + Words(1023) + "\n" + L2 + "\n",
+             J({L1, Words(1023)}) + "\n\n" + L2 + "\n", 2}),
+    [](const testing::TestParamInfo<Case>& row) { return std::string(row.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(
+    TextMode, ReformatRules,
+    testing::Values(
+        Case{"crlf_reads_as_lf", "one\r\ntwo\r\n" + L1 + "\r\n" + L2 + "\r\n\r\n",
+             "one\n" + J({"two"}) + "\n" + J({L1, L2}) + "\n\n", 2},
+        Case{"cr_inside_line_vanishes", "ab\rcd\nef\n", "abcd\nef\n", 2},
+        Case{"ctrl_z_ends_input", "one\r\ntwo\r\n\x1Athree\r\n", "one\ntwo\n", 2},
+        Case{"input_starting_with_ctrl_z", "\x1A" "text\n", "", -4},
+        Case{"empty_input", "", "", -4},
+        Case{"only_crs_are_empty", "\r\r\r", "", -4},
+        Case{"nul_cuts_line_and_its_newline", std::string("ab\0cd\nef\n", 9), "abef\n", 2},
+        Case{"unterminated_last_line_after_run", L1 + "\n" + L2 + "\n" + L3,
+             J({L1, L2}) + "\n" + L3, 2},
+        Case{"unterminated_second_line_joins", L1 + "\n" + L2, J({L1, L2}), 1},
+        Case{"unterminated_short_line_keeps_spaces", "a\nb  ", "a\nb  ", 2},
+        Case{"single_line_without_newline", "lonely", "lonely", 2}),
+    [](const testing::TestParamInfo<Case>& row) { return std::string(row.param.name); });
+
+TEST(ReformatRules, FailureLeavesNoOutputButEmptyInputLeavesEmptyFile) {
+  RunResult tooLong = ReformatBytes(Words(1000) + "\nx\n");
+  EXPECT_EQ(tooLong.code, -3);
+  EXPECT_FALSE(tooLong.outputExists);
+
+  RunResult empty = ReformatBytes("");
+  EXPECT_EQ(empty.code, -4);
+  EXPECT_TRUE(empty.outputExists);
+  EXPECT_EQ(empty.output, "");
+}
+
+}  // namespace

@@ -1,0 +1,47 @@
+// Temporary files and folders for the engine's tests, and a run of the engine on given bytes.
+// Each TempDir is removed with everything in it when the test ends.
+#pragma once
+
+#include <string>
+
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::string& Path() const { return path_; }
+  std::string File(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+void WriteBytes(const std::string& path, const std::string& bytes);
+std::string ReadBytes(const std::string& path);
+bool Exists(const std::string& path);
+
+struct RunResult {
+  int code;
+  std::string output;  // the output file's bytes, empty when it does not exist
+  bool outputExists;
+};
+
+// Writes input to a file, reformats it into another file of a fresh folder and reads that back.
+RunResult ReformatBytes(const std::string& input);
+
+// Text of exactly length characters: words of a few letters from seed on, single spaces between
+// them, never a space at either end.
+std::string Words(int length, char seed = 'a');
+
+// The words of text joined by single spaces: what a paragraph's lines become.
+std::string Joined(const std::string& text);
+
+// Runs the engine between two in-memory files, without touching the disk. After a failure the
+// output is whatever had been written, since the engine deletes only files it opened by path.
+RunResult ReformatInMemory(const std::string& input);
+
+// An in-memory file holding bytes, read from its start.
+int MemoryFile(const std::string& bytes);
+std::string ReadDescriptor(int fd);

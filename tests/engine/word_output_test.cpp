@@ -1,0 +1,151 @@
+// Word assembly and the output buffer: the held-back word, white space as separators, the check
+// points at which the buffer goes to the file, and appends that would not fit.
+#include "word_output.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+
+#include "test_files.h"
+
+namespace {
+
+class WordOutput : public testing::Test {
+ protected:
+  void SetUp() override {
+    fd_ = MemoryFile("");
+    StartOutput(fd_);
+  }
+  void TearDown() override { close(fd_); }
+
+  // What the file holds, including what is still pending.
+  std::string Written() {
+    EXPECT_TRUE(WriteOutput());
+    return ReadDescriptor(fd_);
+  }
+  size_t FileSize() { return ReadDescriptor(fd_).size(); }
+
+  static void Start(const std::string& text) { StartWords(text.data(), text.size()); }
+  static void Split(const std::string& text) { SplitWords(text.data(), text.size()); }
+
+  int fd_ = -1;
+};
+
+TEST_F(WordOutput, JoinsWordsOfTwoLinesWithSingleSpaces) {
+  Start("  one   two\tthree\n");
+  EXPECT_EQ(PendingOutput(), strlen("one two "));
+  Split("four five\n");
+  EndWordsWithNewline();
+  EXPECT_EQ(Written(), "one two three four five\r\n");
+}
+
+TEST_F(WordOutput, WhiteSpaceOnlyLeavesPendingWord) {
+  Start("word\n");
+  Split(" \t\n");
+  Split("");
+  EXPECT_EQ(PendingOutput(), 0u);
+  EndWordsWithNewline();
+  EXPECT_EQ(Written(), "word\r\n");
+}
+
+TEST_F(WordOutput, NoWordsGiveLoneNewline) {
+  Start(" \t \n");
+  EndWordsWithNewline();
+  EXPECT_EQ(Written(), "\r\n");
+}
+
+TEST_F(WordOutput, AllSixWhiteSpaceBytesSeparateAndHighBytesDoNot) {
+  Start("a\tb\vc\fd\re f\n\xE9t\xE9 \xA0\xFF");
+  EndWordsWithNewline();
+  EXPECT_EQ(Written(), "a b c d e f \xE9t\xE9 \xA0\xFF\r\n");
+}
+
+TEST_F(WordOutput, FirstWordIsHeldBackAndEmittedOnlyByTheNext) {
+  Start("");
+  AppendWord("alpha", 5);
+  EXPECT_EQ(PendingOutput(), 0u);
+  AppendWord("beta", 4);
+  EXPECT_EQ(PendingOutput(), 6u);
+  EmitPendingWord();
+  EXPECT_EQ(Written(), "alpha beta");
+}
+
+TEST_F(WordOutput, EndingTwiceEmitsPendingWordTwice) {
+  Start("only\n");
+  EndWordsWithNewline();
+  EndWordsWithNewline();
+  EXPECT_EQ(Written(), "only\r\nonly\r\n");
+}
+
+TEST_F(WordOutput, StartWordsForgetsTheWordOfTheLastParagraph) {
+  Start("old words\n");
+  EndWordsWithNewline();
+  Start("new\n");
+  EndWordsWithNewline();
+  EXPECT_EQ(Written(), "old words\r\nnew\r\n");
+}
+
+TEST_F(WordOutput, WordsLongerThanAnyWordBufferPassWhole) {
+  std::string longWord(1000, 'w');
+  Start("x " + longWord + "\n");
+  Split(longWord + " y\n");
+  EndWordsWithNewline();
+  EXPECT_EQ(Written(), "x " + longWord + " " + longWord + " y\r\n");
+}
+
+TEST_F(WordOutput, CheckPointWritesOnlyAboveThreshold) {
+  std::string block(FLUSH_THRESHOLD, 'b');
+  EmitBytes(block.data(), block.size());
+  FlushOutputIfFull();
+  EXPECT_EQ(PendingOutput(), static_cast<size_t>(FLUSH_THRESHOLD));
+  EXPECT_EQ(FileSize(), 0u);
+
+  EmitBytes("c", 1);
+  FlushOutputIfFull();
+  EXPECT_EQ(PendingOutput(), 0u);
+  EXPECT_EQ(FileSize(), static_cast<size_t>(FLUSH_THRESHOLD + 1));
+
+  EmitBytes("d", 1);
+  EXPECT_EQ(PendingOutput(), 1u);
+  EXPECT_EQ(Written(), block + "cd");
+}
+
+TEST_F(WordOutput, AppendsBetweenCheckPointsNeverOverrunTheBuffer) {
+  std::string filler(FLUSH_THRESHOLD, 'f');
+  EmitBytes(filler.data(), filler.size());
+  std::string expected = filler;
+  std::string words;
+  for (int line = 0; line < 4; ++line) {
+    std::string text = Words(1022, static_cast<char>('a' + line));
+    line == 0 ? Start(text) : Split(text);
+    words += (words.empty() ? "" : " ") + text;
+  }
+  EndWordsWithNewline();
+  std::string big(OUTPUT_BUFFER_SIZE + 100, 'g');
+  EmitBytes(big.data(), big.size());
+  EXPECT_EQ(Written(), expected + words + "\r\n" + big);
+}
+
+TEST_F(WordOutput, EveryNewlineGoesOutAsCrLf) {
+  EmitBytes("\n\na\nb", 5);
+  EXPECT_EQ(Written(), "\r\n\r\na\r\nb");
+}
+
+TEST(WordOutputFailure, FailedWriteIsReportedAndStaysReported) {
+  int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(full, 0);
+  StartOutput(full);
+  EmitBytes("text\n", 5);
+  EXPECT_FALSE(OutputFailed());
+  EXPECT_FALSE(WriteOutput());
+  EXPECT_TRUE(OutputFailed());
+  EXPECT_FALSE(WriteOutput());
+  close(full);
+  StartOutput(-1);
+  EXPECT_FALSE(OutputFailed()) << "a new run starts without the old failure";
+}
+
+}  // namespace

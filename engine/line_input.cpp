@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "byte_scan.h"
+
 int64_t InputSize = 0;
 int64_t InputPos = 0;
 
@@ -43,31 +45,28 @@ bool LineReader::Refill() {
 
 bool LineReader::ReadLine(TextLine& line) {
   constexpr size_t LIMIT = LINE_BUFFER_SIZE - 1;
+  constexpr size_t NO_NUL = LINE_BUFFER_SIZE;
   size_t stored = 0;
-  bool complete = false;
-  while (!complete && stored < LIMIT) {
+  size_t firstNul = NO_NUL;
+  LineShape shape;
+  while (stored < LIMIT) {
     if (pos_ == end_ && !Refill()) break;
-    const char* p = block_ + pos_;
-    const char* const blockEnd = block_ + end_;
-    const char* nl = static_cast<const char*>(memchr(p, '\n', end_ - pos_));
-    const char* spanEnd = nl ? nl + 1 : blockEnd;
-    // Copy the span up to and including its newline, without its CRs, until the line is full.
-    while (p < spanEnd && stored < LIMIT) {
-      const char* cr = static_cast<const char*>(memchr(p, '\r', spanEnd - p));
-      size_t segment = static_cast<size_t>((cr ? cr : spanEnd) - p);
-      size_t take = segment < LIMIT - stored ? segment : LIMIT - stored;
-      memcpy(line.text + stored, p, take);
-      stored += take;
-      p += take;
-      if (take == segment && cr) ++p;
-    }
-    pos_ = static_cast<size_t>(p - block_);
-    complete = nl && p == spanEnd;
+    size_t avail = end_ - pos_;
+    size_t n = avail < LIMIT - stored ? avail : LIMIT - stored;
+    size_t plain = CopyUntilLineByte(line.text + stored, block_ + pos_, n, shape);
+    stored += plain;
+    pos_ += plain;
+    if (plain == n) continue;
+    char c = block_[pos_++];
+    if (c == '\r') continue;
+    if (c == '\0' && firstNul == NO_NUL) firstNul = stored;
+    line.text[stored++] = c;
+    if (c == '\n') break;
   }
   if (failed_ || stored == 0) return false;
   line.text[stored] = '\0';
-  const void* nul = memchr(line.text, '\0', stored);
-  line.length = static_cast<int>(nul ? static_cast<const char*>(nul) - line.text : stored);
+  line.length = static_cast<int>(firstNul == NO_NUL ? stored : firstNul);
+  line.singleSpaced = shape.singleSpaced && firstNul == NO_NUL;
   return true;
 }
 

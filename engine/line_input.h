@@ -5,15 +5,18 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "byte_scan.h"
 #include "progress.h"
 
 constexpr int LINE_BUFFER_SIZE = 1024;
 
 // One line as the pass sees it. text is NUL-terminated; length counts the characters before
 // the first NUL, the newline included, so that it is measured once, when the line is read.
+// The slack past the buffer lets the word scan read whole blocks.
 struct TextLine {
-  char text[LINE_BUFFER_SIZE];
+  char text[LINE_BUFFER_SIZE + SCAN_SLACK];
   int length;
+  bool singleSpaced;  // as LineShape: set by the reader; trimming can only make it truer
 };
 
 // Reads lines from a descriptor as a text-mode stream would deliver them to a line read of

@@ -54,7 +54,7 @@ ResultCode RunPass(ProgressBar* bar, LineReader& input, bool& firstLineRead) {
     if (curLen > LONG_LINE_MAX) return RF_LINES_TOO_LONG;
 
     if (shortAfterLong) {
-      StartWords(cur->text, static_cast<size_t>(curLen));
+      StartWords(*cur);
       EndWordsWithNewline();
       if (!IsShort(nextLen)) shortAfterLong = false;
       std::swap(cur, next);
@@ -66,7 +66,7 @@ ResultCode RunPass(ProgressBar* bar, LineReader& input, bool& firstLineRead) {
       continue;
     }
 
-    StartWords(cur->text, static_cast<size_t>(curLen));
+    StartWords(*cur);
     for (;;) {
       FlushOutputIfFull();
       if (OutputFailed()) return RF_WRITE_ERROR;
@@ -74,7 +74,7 @@ ResultCode RunPass(ProgressBar* bar, LineReader& input, bool& firstLineRead) {
         shortAfterLong = true;
         break;
       }
-      SplitWords(next->text, static_cast<size_t>(next->length));
+      SplitWords(*next);
       if (!ReadLineWithProgress(bar, *next, input)) {
         if (input.Failed()) return RF_READ_ERROR;
         EmitPendingWord();

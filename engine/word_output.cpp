@@ -5,22 +5,21 @@
 #include <cerrno>
 #include <cstring>
 
+#include "byte_scan.h"
+
 namespace {
 
-char OutputBuffer[OUTPUT_BUFFER_SIZE];
+// The bytes as they go to the file: text mode is applied as they are emitted, each newline
+// becoming CR LF, so that a block is written out as it stands.
+char OutputBuffer[OUTPUT_BUFFER_SIZE + SCAN_SLACK];
 size_t OutputPos = 0;  // bytes pending in OutputBuffer, 0..OUTPUT_BUFFER_SIZE
 int OutputFd = -1;
 bool WriteFailed = false;
-
-// The buffer with each newline expanded to CR LF, as a text-mode stream writes it.
-char TextModeBlock[2 * OUTPUT_BUFFER_SIZE];
 
 // The word held back until the next word or the end of the paragraph decides what follows it.
 // A word can be as long as a line, so it is held whole.
 char PendingWord[1024];
 size_t PendingLength = 0;
-
-inline bool IsSpace(unsigned char c) { return c == ' ' || static_cast<unsigned char>(c - 9) < 5; }
 
 bool WriteAll(const char* bytes, size_t count) {
   while (count > 0) {
@@ -36,57 +35,30 @@ bool WriteAll(const char* bytes, size_t count) {
 }
 
 bool WritePending() {
-  const char* p = OutputBuffer;
-  const char* const end = OutputBuffer + OutputPos;
-  char* out = TextModeBlock;
-  while (p < end) {
-    const char* nl = static_cast<const char*>(memchr(p, '\n', static_cast<size_t>(end - p)));
-    const char* stop = nl ? nl : end;
-    memcpy(out, p, static_cast<size_t>(stop - p));
-    out += stop - p;
-    if (!nl) break;
-    *out++ = '\r';
-    *out++ = '\n';
-    p = nl + 1;
-  }
+  if (!WriteFailed && !WriteAll(OutputBuffer, OutputPos)) WriteFailed = true;
   OutputPos = 0;
-  if (!WriteFailed && !WriteAll(TextModeBlock, static_cast<size_t>(out - TextModeBlock))) {
-    WriteFailed = true;
-  }
   return !WriteFailed;
 }
 
 // Between check points a joined run may add more than the buffer holds beyond the threshold,
 // so an append that would not fit writes the buffer out first. Where blocks are cut does not
 // change the file.
-inline void MakeRoom(size_t count) {
+inline char* Reserve(size_t count) {
   if (count > OUTPUT_BUFFER_SIZE - OutputPos) WritePending();
+  return OutputBuffer + OutputPos;
 }
 
 void ReleasePendingWord() {
   if (PendingLength == 0) return;
-  MakeRoom(PendingLength + 1);
-  memcpy(OutputBuffer + OutputPos, PendingWord, PendingLength);
-  OutputPos += PendingLength;
-  OutputBuffer[OutputPos++] = ' ';
+  char* out = Reserve(PendingLength + 1);
+  memcpy(out, PendingWord, PendingLength);
+  out[PendingLength] = ' ';
+  OutputPos += PendingLength + 1;
 }
 
 void HoldWord(const char* word, size_t length) {
   memcpy(PendingWord, word, length);
   PendingLength = length;
-}
-
-// Emits the words of [p, end) each followed by one space. p is at a word; end is at the first
-// byte of a word, after white space, so both scans stop without a bounds test.
-void EmitWordsSingleSpaced(const char* p, const char* end) {
-  MakeRoom(static_cast<size_t>(end - p));
-  char* out = OutputBuffer + OutputPos;
-  while (p < end) {
-    while (!IsSpace(static_cast<unsigned char>(*p))) *out++ = *p++;
-    *out++ = ' ';
-    while (IsSpace(static_cast<unsigned char>(*p))) ++p;
-  }
-  OutputPos = static_cast<size_t>(out - OutputBuffer);
 }
 
 }  // namespace
@@ -98,43 +70,58 @@ void StartOutput(int fd) {
 }
 
 void EmitBytes(const char* bytes, size_t count) {
-  while (count > 0) {
-    MakeRoom(count);
-    size_t take = count < OUTPUT_BUFFER_SIZE - OutputPos ? count : OUTPUT_BUFFER_SIZE - OutputPos;
-    memcpy(OutputBuffer + OutputPos, bytes, take);
+  bool newline = count > 0 && bytes[count - 1] == '\n';
+  size_t text = newline ? count - 1 : count;
+  while (text > 0) {
+    char* out = Reserve(text);
+    size_t take = text < OUTPUT_BUFFER_SIZE - OutputPos ? text : OUTPUT_BUFFER_SIZE - OutputPos;
+    memcpy(out, bytes, take);
     OutputPos += take;
     bytes += take;
-    count -= take;
+    text -= take;
+  }
+  if (newline) {
+    char* out = Reserve(2);
+    out[0] = '\r';
+    out[1] = '\n';
+    OutputPos += 2;
   }
 }
 
-void AppendWord(const char* word, size_t length) {
-  ReleasePendingWord();
-  HoldWord(word, length);
-}
-
-void SplitWords(const char* text, size_t length) {
-  const char* p = text;
-  const char* end = text + length;
-  while (p < end && IsSpace(static_cast<unsigned char>(*p))) ++p;
-  if (p == end) return;
-  while (IsSpace(static_cast<unsigned char>(end[-1]))) --end;
-  const char* last = end;
-  while (last > p && !IsSpace(static_cast<unsigned char>(last[-1]))) --last;
-  // Every word but the last would pass through PendingWord and straight out again: emit them
-  // directly, and hold back only the last.
-  if (last > p) {
+void SplitWords(const TextLine& line) {
+  const char* const text = line.text;
+  const size_t length = static_cast<size_t>(line.length);
+  const size_t content = length > 0 && text[length - 1] == '\n' ? length - 1 : length;
+  if (line.singleSpaced && content > 0 && text[0] != ' ' && text[content - 1] != ' ') {
+    // The words already stand single-spaced: all but the last go out as they are.
     ReleasePendingWord();
-    EmitWordsSingleSpaced(p, last);
-    HoldWord(last, static_cast<size_t>(end - last));
-  } else {
-    AppendWord(p, static_cast<size_t>(end - p));
+    const void* space = memrchr(text, ' ', content);
+    size_t last = space ? static_cast<size_t>(static_cast<const char*>(space) - text) + 1 : 0;
+    memcpy(Reserve(last), text, last);
+    OutputPos += last;
+    HoldWord(text + last, content - last);
+    return;
   }
+  const char* p = text;
+  const char* const end = text + length;
+  while (p < end && IsWordSpace(static_cast<unsigned char>(*p))) ++p;
+  if (p == end) return;
+  // All words go out single-spaced in one pass; then the last one is taken back into
+  // PendingWord, as the word-by-word hand-over would have left it.
+  ReleasePendingWord();
+  size_t span = static_cast<size_t>(end - p);
+  char* const out = Reserve(span);
+  size_t written = CopyWordsSingleSpaced(out, p, span);
+  if (out[written - 1] == ' ') --written;
+  const void* space = memrchr(out, ' ', written);
+  size_t last = space ? static_cast<size_t>(static_cast<const char*>(space) - out) + 1 : 0;
+  HoldWord(out + last, written - last);
+  OutputPos += last;
 }
 
-void StartWords(const char* text, size_t length) {
+void StartWords(const TextLine& line) {
   PendingLength = 0;
-  SplitWords(text, length);
+  SplitWords(line);
 }
 
 void EndWordsWithNewline() {

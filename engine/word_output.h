@@ -4,24 +4,25 @@
 
 #include <cstddef>
 
+#include "line_input.h"
+
 constexpr int OUTPUT_BUFFER_SIZE = 32757;
 constexpr int FLUSH_THRESHOLD = 31733;
 
 // Starts a run writing to fd: OutputBuffer empty, no write failed yet.
 void StartOutput(int fd);
 
-// Copies bytes to the buffer. Newlines go to the file as CR LF when the buffer is written.
+// Copies bytes to the buffer: a line, a word or a lone newline, so a newline can stand only at
+// the end. It goes out as CR LF, as a text-mode stream writes it.
 void EmitBytes(const char* bytes, size_t count);
 
-// Emits the pending word (if any) and a space, then holds word back as the new pending word.
-void AppendWord(const char* word, size_t length);
-
-// Appends every word of text[0, length) in order, as AppendWord would; the last one stays
-// pending. Words are runs of bytes other than tab, LF, VT, FF, CR and space.
-void SplitWords(const char* text, size_t length);
+// Hands every word of the line on in order: each word emits the pending one (if any) and a
+// space, and becomes pending itself, so that the last one stays pending. Words are runs of
+// bytes other than tab, LF, VT, FF, CR and space.
+void SplitWords(const TextLine& line);
 
 // Begins a joined paragraph: no word pending, then SplitWords.
-void StartWords(const char* text, size_t length);
+void StartWords(const TextLine& line);
 
 // Emits the pending word (possibly empty) and a newline; the word stays pending.
 void EndWordsWithNewline();
@@ -39,5 +40,5 @@ bool WriteOutput();
 // True once a write of this run has failed.
 bool OutputFailed();
 
-// Bytes waiting in OutputBuffer, for tests of the check points.
+// Bytes waiting to be written, CR LF counted as two, for tests of the check points.
 size_t PendingOutput();

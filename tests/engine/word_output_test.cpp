@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "line_input.h"
 #include "test_files.h"
 
 namespace {
@@ -28,15 +29,24 @@ class WordOutput : public testing::Test {
   }
   size_t FileSize() { return ReadDescriptor(fd_).size(); }
 
-  static void Start(const std::string& text) { StartWords(text.data(), text.size()); }
-  static void Split(const std::string& text) { SplitWords(text.data(), text.size()); }
+  // Not marked single-spaced, so that every byte goes through the word scan; lines that the
+  // reader marks are compared with it below.
+  static const TextLine& AsLine(const std::string& text) {
+    static TextLine line;
+    memcpy(line.text, text.data(), text.size());
+    line.length = static_cast<int>(text.size());
+    line.singleSpaced = false;
+    return line;
+  }
+  static void Start(const std::string& text) { StartWords(AsLine(text)); }
+  static void Split(const std::string& text) { SplitWords(AsLine(text)); }
 
   int fd_ = -1;
 };
 
 TEST_F(WordOutput, JoinsWordsOfTwoLinesWithSingleSpaces) {
   Start("  one   two\tthree\n");
-  EXPECT_EQ(PendingOutput(), strlen("one two "));
+  EXPECT_EQ(PendingOutput(), strlen("one two "));  // "three" is held back
   Split("four five\n");
   EndWordsWithNewline();
   EXPECT_EQ(Written(), "one two three four five\r\n");
@@ -64,10 +74,9 @@ TEST_F(WordOutput, AllSixWhiteSpaceBytesSeparateAndHighBytesDoNot) {
 }
 
 TEST_F(WordOutput, FirstWordIsHeldBackAndEmittedOnlyByTheNext) {
-  Start("");
-  AppendWord("alpha", 5);
+  Start("alpha");
   EXPECT_EQ(PendingOutput(), 0u);
-  AppendWord("beta", 4);
+  Split("\tbeta\n");
   EXPECT_EQ(PendingOutput(), 6u);
   EmitPendingWord();
   EXPECT_EQ(Written(), "alpha beta");
@@ -130,8 +139,43 @@ TEST_F(WordOutput, AppendsBetweenCheckPointsNeverOverrunTheBuffer) {
 }
 
 TEST_F(WordOutput, EveryNewlineGoesOutAsCrLf) {
-  EmitBytes("\n\na\nb", 5);
+  for (const char* line : {"\n", "\n", "a\n", "b"}) EmitBytes(line, strlen(line));
   EXPECT_EQ(Written(), "\r\n\r\na\r\nb");
+}
+
+// Lines as the reader marks them take the block copy; the result must be what the word scan
+// gives for the same bytes.
+TEST_F(WordOutput, SingleSpacedLinesGiveWhatTheWordScanGives) {
+  const std::string texts[] = {"one two three\n", "single\n", "trailing space \n",
+                               " leading space\n", "ends without newline", "two  spaces\n",
+                               Words(1022) + "\n"};
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    int in = MemoryFile(text);
+    char block[64];
+    LineReader reader(in, block, sizeof block, 0);
+    TextLine line;
+    ASSERT_TRUE(reader.ReadLine(line));
+    close(in);
+
+    StartOutput(fd_);
+    ftruncate(fd_, 0);
+    StartWords(line);
+    Split("tail\n");
+    EndWordsWithNewline();
+    std::string asRead = Written();
+
+    ftruncate(fd_, 0);
+    lseek(fd_, 0, SEEK_SET);
+    StartOutput(fd_);
+    line.singleSpaced = false;
+    StartWords(line);
+    Split("tail\n");
+    EndWordsWithNewline();
+    EXPECT_EQ(asRead, Written());
+    EXPECT_EQ(asRead, Joined(text + " tail") + "\r\n");
+    lseek(fd_, 0, SEEK_SET);
+  }
 }
 
 TEST(WordOutputFailure, FailedWriteIsReportedAndStaysReported) {

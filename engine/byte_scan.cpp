@@ -1,0 +1,104 @@
+#include "byte_scan.h"
+
+#include <cstring>
+
+#if defined(__SSE2__) && !defined(BLOKKA_SCALAR_SCAN)
+#include <emmintrin.h>
+#define BLOKKA_SSE2 1
+#endif
+
+namespace {
+
+inline bool IsLineByte(char c) { return c == '\n' || c == '\r' || c == '\0'; }
+
+// Copies one byte of a word run; prevSpace tells whether the last byte seen was white space,
+// whose single space has then already been written.
+inline void CopyWordByte(char c, char*& out, bool& prevSpace) {
+  if (IsWordSpace(static_cast<unsigned char>(c))) {
+    if (!prevSpace) *out++ = ' ';
+    prevSpace = true;
+  } else {
+    *out++ = c;
+    prevSpace = false;
+  }
+}
+
+}  // namespace
+
+size_t CopyUntilLineByte(char* dst, const char* src, size_t n, LineShape& shape) {
+  size_t i = 0;
+#ifdef BLOKKA_SSE2
+  const __m128i space = _mm_set1_epi8(' ');
+  for (; i + 16 <= n; i += 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), v);
+    unsigned spaces = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, space)));
+    unsigned upToSpace = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, space), v)));
+    unsigned controls = upToSpace & ~spaces;
+    unsigned count = 16;
+    if (controls != 0) {
+      // A block with a control byte: the line may end in it, and what stands before the end
+      // decides the shape. Rare bytes take the byte loop below.
+      unsigned stops = static_cast<unsigned>(_mm_movemask_epi8(
+          _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')),
+                                    _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))),
+                       _mm_cmpeq_epi8(v, _mm_setzero_si128()))));
+      if (stops == 0) {
+        shape.singleSpaced = false;
+      } else {
+        count = static_cast<unsigned>(__builtin_ctz(stops));
+        unsigned before = (1u << count) - 1;
+        spaces &= before;
+        if (controls & before) shape.singleSpaced = false;
+      }
+    }
+    if (count > 0) {
+      if (spaces & ((spaces << 1) | (shape.endsInSpace ? 1u : 0u))) shape.singleSpaced = false;
+      shape.endsInSpace = ((spaces >> (count - 1)) & 1) != 0;
+    }
+    if (count < 16) return i + count;
+  }
+#endif
+  for (; i < n; ++i) {
+    char c = src[i];
+    if (IsLineByte(c)) break;
+    dst[i] = c;
+    bool isSpace = c == ' ';
+    if (static_cast<unsigned char>(c) < ' ' || (isSpace && shape.endsInSpace)) {
+      shape.singleSpaced = false;
+    }
+    shape.endsInSpace = isSpace;
+  }
+  return i;
+}
+
+size_t CopyWordsSingleSpaced(char* out, const char* src, size_t n) {
+  char* const start = out;
+  bool prevSpace = false;
+#ifdef BLOKKA_SSE2
+  const __m128i space = _mm_set1_epi8(' '), tab = _mm_set1_epi8('\t'), four = _mm_set1_epi8(4);
+  for (size_t i = 0; i < n; i += SCAN_SLACK) {
+    size_t count = n - i < SCAN_SLACK ? n - i : SCAN_SLACK;
+    unsigned valid = (1u << count) - 1;
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    unsigned spaces = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, space))) & valid;
+    // Tab, LF, VT, FF and CR are the bytes 9..13: v - 9 is then at most 4, unsigned.
+    __m128i fromTab = _mm_sub_epi8(v, tab);
+    unsigned others = static_cast<unsigned>(_mm_movemask_epi8(
+                          _mm_cmpeq_epi8(_mm_min_epu8(fromTab, four), fromTab))) &
+                      valid;
+    // Text already single-spaced goes through as a block.
+    if (others == 0 && (spaces & ((spaces << 1) | (prevSpace ? 1u : 0u))) == 0) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);
+      out += count;
+      prevSpace = ((spaces >> (count - 1)) & 1) != 0;
+      continue;
+    }
+    for (size_t j = i; j < i + count; ++j) CopyWordByte(src[j], out, prevSpace);
+  }
+#else
+  for (size_t i = 0; i < n; ++i) CopyWordByte(src[i], out, prevSpace);
+#endif
+  return static_cast<size_t>(out - start);
+}

@@ -1,0 +1,32 @@
+// The engine's two hot loops over bytes, sixteen at a time where the processor has SSE2:
+// copying a line up to its next special byte, and copying words with single spaces.
+#pragma once
+
+#include <cstddef>
+
+// How far past their ends the buffers handed to CopyWordsSingleSpaced must stay readable
+// (the source) and writable (the destination), so that its last block needs no byte loop.
+constexpr size_t SCAN_SLACK = 16;
+
+// What a line's scan has seen so far, carried from one piece of the line to the next.
+struct LineShape {
+  // No white space but single spaces, and no other control byte: such a line's words can be
+  // copied as they stand.
+  bool singleSpaced = true;
+  bool endsInSpace = false;  // the last byte copied was a space
+};
+
+// Copies src[0, k) to dst, where k is the index of the first newline, CR or NUL in src[0, n),
+// or n when there is none; returns k and notes the copied bytes in shape. May write dst[k, n)
+// as well, never beyond dst + n.
+size_t CopyUntilLineByte(char* dst, const char* src, size_t n, LineShape& shape);
+
+// White space as the word scan sees it: tab, LF, VT, FF, CR and space.
+inline bool IsWordSpace(unsigned char c) {
+  return c == ' ' || static_cast<unsigned char>(c - '\t') < 5;
+}
+
+// Copies the words of src[0, n) to out with exactly one space for each run of white space, and
+// returns the count written (at most n). src must begin with a word byte; both buffers need
+// SCAN_SLACK bytes beyond n.
+size_t CopyWordsSingleSpaced(char* out, const char* src, size_t n);

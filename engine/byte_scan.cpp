@@ -26,6 +26,8 @@ inline void CopyWordByte(char c, char*& out, bool& prevSpace) {
 }  // namespace
 
 size_t CopyUntilLineByte(char* dst, const char* src, size_t n, LineShape& shape) {
+  // Kept in registers through the loop and stored once.
+  bool singleSpaced = shape.singleSpaced, endsInSpace = shape.endsInSpace;
   size_t i = 0;
 #ifdef BLOKKA_SSE2
   const __m128i space = _mm_set1_epi8(' ');
@@ -39,25 +41,28 @@ size_t CopyUntilLineByte(char* dst, const char* src, size_t n, LineShape& shape)
     unsigned count = 16;
     if (controls != 0) {
       // A block with a control byte: the line may end in it, and what stands before the end
-      // decides the shape. Rare bytes take the byte loop below.
+      // decides the shape.
       unsigned stops = static_cast<unsigned>(_mm_movemask_epi8(
           _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')),
                                     _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))),
                        _mm_cmpeq_epi8(v, _mm_setzero_si128()))));
-      if (stops == 0) {
-        shape.singleSpaced = false;
-      } else {
+      if (stops != 0) {
         count = static_cast<unsigned>(__builtin_ctz(stops));
         unsigned before = (1u << count) - 1;
         spaces &= before;
-        if (controls & before) shape.singleSpaced = false;
+        controls &= before;
       }
+      if (controls != 0) singleSpaced = false;
     }
     if (count > 0) {
-      if (spaces & ((spaces << 1) | (shape.endsInSpace ? 1u : 0u))) shape.singleSpaced = false;
-      shape.endsInSpace = ((spaces >> (count - 1)) & 1) != 0;
+      if (spaces & ((spaces << 1) | (endsInSpace ? 1u : 0u))) singleSpaced = false;
+      endsInSpace = ((spaces >> (count - 1)) & 1) != 0;
     }
-    if (count < 16) return i + count;
+    if (count < 16) {
+      shape.singleSpaced = singleSpaced;
+      shape.endsInSpace = endsInSpace;
+      return i + count;
+    }
   }
 #endif
   for (; i < n; ++i) {
@@ -65,11 +70,11 @@ size_t CopyUntilLineByte(char* dst, const char* src, size_t n, LineShape& shape)
     if (IsLineByte(c)) break;
     dst[i] = c;
     bool isSpace = c == ' ';
-    if (static_cast<unsigned char>(c) < ' ' || (isSpace && shape.endsInSpace)) {
-      shape.singleSpaced = false;
-    }
-    shape.endsInSpace = isSpace;
+    if (static_cast<unsigned char>(c) < ' ' || (isSpace && endsInSpace)) singleSpaced = false;
+    endsInSpace = isSpace;
   }
+  shape.singleSpaced = singleSpaced;
+  shape.endsInSpace = endsInSpace;
   return i;
 }
 

@@ -9,12 +9,20 @@
 
 namespace {
 
-// The bytes as they go to the file: text mode is applied as they are emitted, each newline
-// becoming CR LF, so that a block is written out as it stands.
-char OutputBuffer[OUTPUT_BUFFER_SIZE + SCAN_SLACK];
-size_t OutputPos = 0;  // bytes pending in OutputBuffer, 0..OUTPUT_BUFFER_SIZE
+// The output stream's own buffer: block writes hand their bytes over to it, as to a buffered
+// stream of the C library, and it goes to the file in writes of STREAM_SIZE or more, which
+// cost the system far less than one write per block.
+constexpr size_t STREAM_SIZE = 256 * 1024;
+char Stream[STREAM_SIZE + OUTPUT_BUFFER_SIZE + SCAN_SLACK];
+size_t StreamFill = 0;  // bytes handed over and not written yet, 0..STREAM_SIZE
 int OutputFd = -1;
 bool WriteFailed = false;
+
+// OutputBuffer is the stretch of the stream's buffer right after what has been handed over,
+// so that a block write hands its bytes over without copying them. Its bytes are those of the
+// file: text mode is applied as they are emitted, each newline becoming CR LF.
+char* OutputBuffer = Stream;
+size_t OutputPos = 0;  // bytes pending in OutputBuffer, 0..OUTPUT_BUFFER_SIZE
 
 // The word held back until the next word or the end of the paragraph decides what follows it.
 // A word can be as long as a line, so it is held whole.
@@ -34,10 +42,17 @@ bool WriteAll(const char* bytes, size_t count) {
   return true;
 }
 
-bool WritePending() {
-  if (!WriteFailed && !WriteAll(OutputBuffer, OutputPos)) WriteFailed = true;
+void WriteStream() {
+  if (!WriteFailed && !WriteAll(Stream, StreamFill)) WriteFailed = true;
+  StreamFill = 0;
+}
+
+// The block write: hands the pending bytes over to the stream.
+void WritePending() {
+  StreamFill += OutputPos;
   OutputPos = 0;
-  return !WriteFailed;
+  if (StreamFill > STREAM_SIZE) WriteStream();
+  OutputBuffer = Stream + StreamFill;
 }
 
 // Between check points a joined run may add more than the buffer holds beyond the threshold,
@@ -64,6 +79,8 @@ void HoldWord(const char* word, size_t length) {
 }  // namespace
 
 void StartOutput(int fd) {
+  StreamFill = 0;
+  OutputBuffer = Stream;
   OutputPos = 0;
   OutputFd = fd;
   WriteFailed = false;
@@ -135,7 +152,11 @@ void FlushOutputIfFull() {
   if (OutputPos > FLUSH_THRESHOLD) WritePending();
 }
 
-bool WriteOutput() { return WritePending(); }
+bool WriteOutput() {
+  WritePending();
+  WriteStream();
+  return !WriteFailed;
+}
 
 bool OutputFailed() { return WriteFailed; }
 

@@ -30,11 +30,12 @@ void EndWordsWithNewline();
 // Emits the pending word alone: the paragraph ends with the input, without a line end.
 void EmitPendingWord();
 
-// Check point: writes the buffer out when more than FLUSH_THRESHOLD bytes are pending.
+// Check point: writes the buffer out to the output stream, with one block write, when more
+// than FLUSH_THRESHOLD bytes are pending. The stream reaches the file in larger writes.
 void FlushOutputIfFull();
 
-// Writes out whatever is pending. Returns false if this or any earlier write of the run failed;
-// after a failure nothing more reaches the file.
+// Writes out whatever is pending and empties the stream into the file. Returns false if this
+// or any earlier write of the run failed; after a failure nothing more reaches the file.
 bool WriteOutput();
 
 // True once a write of this run has failed.

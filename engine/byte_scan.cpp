@@ -1,11 +1,5 @@
 #include "byte_scan.h"
 
-#include <cstring>
-
-#if defined(__SSE2__) && !defined(BLOKKA_SCALAR_SCAN)
-#include <emmintrin.h>
-#define BLOKKA_SSE2 1
-#endif
 
 namespace {
 

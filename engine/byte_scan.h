@@ -3,10 +3,29 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
+
+#if defined(__SSE2__) && !defined(BLOKKA_SCALAR_SCAN)
+#include <emmintrin.h>
+#define BLOKKA_SSE2 1
+#endif
 
 // How far past their ends the buffers handed to CopyWordsSingleSpaced must stay readable
 // (the source) and writable (the destination), so that its last block needs no byte loop.
 constexpr size_t SCAN_SLACK = 16;
+
+// Copies n bytes in blocks of SCAN_SLACK: both buffers need SCAN_SLACK bytes beyond n. For the
+// short words and lines of the hot path this is much cheaper than a call of memcpy.
+inline void CopyWithSlack(char* dst, const char* src, size_t n) {
+#ifdef BLOKKA_SSE2
+  for (size_t i = 0; i < n; i += SCAN_SLACK) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)));
+  }
+#else
+  memcpy(dst, src, n);
+#endif
+}
 
 // What a line's scan has seen so far, carried from one piece of the line to the next.
 struct LineShape {

@@ -26,7 +26,7 @@ size_t OutputPos = 0;  // bytes pending in OutputBuffer, 0..OUTPUT_BUFFER_SIZE
 
 // The word held back until the next word or the end of the paragraph decides what follows it.
 // A word can be as long as a line, so it is held whole.
-char PendingWord[1024];
+char PendingWord[1024 + SCAN_SLACK];
 size_t PendingLength = 0;
 
 bool WriteAll(const char* bytes, size_t count) {
@@ -66,13 +66,15 @@ inline char* Reserve(size_t count) {
 void ReleasePendingWord() {
   if (PendingLength == 0) return;
   char* out = Reserve(PendingLength + 1);
-  memcpy(out, PendingWord, PendingLength);
+  CopyWithSlack(out, PendingWord, PendingLength);
   out[PendingLength] = ' ';
   OutputPos += PendingLength + 1;
 }
 
+// word must stay readable for SCAN_SLACK bytes past its end: it lies in a line or in the
+// output stream.
 void HoldWord(const char* word, size_t length) {
-  memcpy(PendingWord, word, length);
+  CopyWithSlack(PendingWord, word, length);
   PendingLength = length;
 }
 
@@ -114,7 +116,7 @@ void SplitWords(const TextLine& line) {
     ReleasePendingWord();
     const void* space = memrchr(text, ' ', content);
     size_t last = space ? static_cast<size_t>(static_cast<const char*>(space) - text) + 1 : 0;
-    memcpy(Reserve(last), text, last);
+    CopyWithSlack(Reserve(last), text, last);
     OutputPos += last;
     HoldWord(text + last, content - last);
     return;

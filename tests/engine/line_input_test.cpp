@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -164,71 +165,65 @@ class ShownBar : public ProgressBar {
   int moves = 0;
 };
 
-TEST(ReadLineWithProgress, MovesBarAtWholePercentsOfA200ByteFile) {
-  int fd = MemoryFile("\n\n" + std::string(197, 'x') + "\n");
-  char block[16];
-  MeasureInputSize(fd);
+// A run's input as the pass reads it: size measured, a small block, the bar at 1.
+class ProgressRead : public testing::Test {
+ protected:
+  void Open(const std::string& bytes) {
+    fd_ = MemoryFile(bytes);
+    MeasureInputSize(fd_);
+    reader_.emplace(fd_, block_, sizeof block_, 0);
+  }
+  void TearDown() override { close(fd_); }
+  TextLine* Read() { return ReadLineWithProgress(&bar_, line_, *reader_); }
+
+  int fd_ = -1;
+  char block_[16];
+  std::optional<LineReader> reader_;
+  ShownBar bar_;
+  TextLine line_;
+};
+
+TEST_F(ProgressRead, MovesBarAtWholePercentsOfA200ByteFile) {
+  Open("\n\n" + std::string(197, 'x') + "\n");
   ASSERT_EQ(InputSize, 200);
-  LineReader reader(fd, block, sizeof block, 0);
-  ShownBar bar;
-  TextLine line;
   std::vector<std::pair<int64_t, int>> seen;
   for (int read = 0; read < 4; ++read) {
-    ReadLineWithProgress(&bar, line, reader);
-    seen.emplace_back(InputPos, bar.pos);
+    Read();
+    seen.emplace_back(InputPos, bar_.pos);
   }
   std::vector<std::pair<int64_t, int>> expected{{1, 1}, {2, 1}, {200, 100}, {200, 100}};
   EXPECT_EQ(seen, expected);
-  EXPECT_EQ(bar.moves, 1);
-  close(fd);
+  EXPECT_EQ(bar_.moves, 1);
 }
 
-TEST(ReadLineWithProgress, ReachesEveryPercentOnceInOrder) {
+TEST_F(ProgressRead, ReachesEveryPercentOnceInOrder) {
   std::string text;
   for (int i = 0; i < 3000; ++i) text += Words(i % 80 + 1) + "\r\n";
-  int fd = MemoryFile(text);
-  char block[4096];
-  MeasureInputSize(fd);
-  LineReader reader(fd, block, sizeof block, 0);
-  ShownBar bar;
-  TextLine line;
+  Open(text);
   int last = 1;
-  while (ReadLineWithProgress(&bar, line, reader)) {
-    EXPECT_GE(bar.pos, last);
-    EXPECT_EQ(bar.pos, std::max<int64_t>(1, InputPos * 100 / InputSize));
-    last = bar.pos;
+  while (Read()) {
+    EXPECT_GE(bar_.pos, last);
+    EXPECT_EQ(bar_.pos, std::max<int64_t>(1, InputPos * 100 / InputSize));
+    last = bar_.pos;
   }
-  EXPECT_EQ(bar.pos, 100);
-  EXPECT_EQ(bar.moves, 99);
-  close(fd);
+  EXPECT_EQ(bar_.pos, 100);
+  EXPECT_EQ(bar_.moves, 99);
 }
 
-TEST(ReadLineWithProgress, StopsShortOfFullAtCtrlZ) {
-  int fd = MemoryFile("one\r\n\x1Atwo\r\n");
-  char block[64];
-  MeasureInputSize(fd);
-  LineReader reader(fd, block, sizeof block, 0);
-  ShownBar bar;
-  TextLine line;
-  ASSERT_NE(ReadLineWithProgress(&bar, line, reader), nullptr);
-  EXPECT_EQ(ReadLineWithProgress(&bar, line, reader), nullptr);
+TEST_F(ProgressRead, StopsShortOfFullAtCtrlZ) {
+  Open("one\r\n\x1Atwo\r\n");
+  ASSERT_NE(Read(), nullptr);
+  EXPECT_EQ(Read(), nullptr);
   EXPECT_EQ(InputPos, 5);
-  EXPECT_EQ(bar.pos, 45);
-  close(fd);
+  EXPECT_EQ(bar_.pos, 45);
 }
 
-TEST(ReadLineWithProgress, EmptyFileNeverMovesBar) {
-  int fd = MemoryFile("");
-  char block[64];
-  MeasureInputSize(fd);
-  LineReader reader(fd, block, sizeof block, 0);
-  ShownBar bar;
-  TextLine line;
-  line.length = -7;
-  EXPECT_EQ(ReadLineWithProgress(&bar, line, reader), nullptr);
-  EXPECT_EQ(line.length, -7) << "a failed read leaves the line as it was";
-  EXPECT_EQ(bar.moves, 0);
-  close(fd);
+TEST_F(ProgressRead, EmptyFileNeverMovesBar) {
+  Open("");
+  line_.length = -7;
+  EXPECT_EQ(Read(), nullptr);
+  EXPECT_EQ(line_.length, -7) << "a failed read leaves the line as it was";
+  EXPECT_EQ(bar_.moves, 0);
 }
 
 }  // namespace

@@ -17,6 +17,13 @@ constexpr char CTRL_Z = 0x1A;
 // The smallest InputPos whose percent is above the last one shown.
 int64_t NextPercentPos = 0;
 
+size_t CountUntilNewlineOrCr(const char* bytes, size_t n) {
+  const void* nl = memchr(bytes, '\n', n);
+  size_t end = nl ? static_cast<size_t>(static_cast<const char*>(nl) - bytes) : n;
+  const void* cr = memchr(bytes, '\r', end);
+  return cr ? static_cast<size_t>(static_cast<const char*>(cr) - bytes) : end;
+}
+
 }  // namespace
 
 LineReader::LineReader(int fd, char* block, size_t capacity, int64_t startOffset)
@@ -53,14 +60,18 @@ bool LineReader::ReadLine(TextLine& line) {
     if (pos_ == end_ && !Refill()) break;
     size_t avail = end_ - pos_;
     size_t n = avail < LIMIT - stored ? avail : LIMIT - stored;
-    size_t plain = CopyUntilLineByte(line.text + stored, block_ + pos_, n, shape);
+    // Past a NUL the line's text is over: what follows up to the newline only counts toward
+    // the piece, so binary input is skipped through rather than copied byte by byte.
+    size_t plain = firstNul == NO_NUL
+                       ? CopyUntilLineByte(line.text + stored, block_ + pos_, n, shape)
+                       : CountUntilNewlineOrCr(block_ + pos_, n);
     stored += plain;
     pos_ += plain;
     if (plain == n) continue;
     char c = block_[pos_++];
     if (c == '\r') continue;
     if (c == '\0' && firstNul == NO_NUL) firstNul = stored;
-    line.text[stored++] = c;
+    line.text[stored++] = c;  // past the first NUL only a newline matters
     if (c == '\n') break;
   }
   if (failed_ || stored == 0) return false;

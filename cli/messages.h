@@ -1,0 +1,30 @@
+// What the command tells the user: the exit status and text for each result code, in one
+// table, and the one form every message takes on standard error.
+#pragma once
+
+#include <string>
+
+#include "result.h"
+
+constexpr int STATUS_USAGE = 64;  // a command-line mistake, as sysexits' EX_USAGE
+
+// The path a message names: the input's or the output's.
+enum class MessageSubject { INPUT, OUTPUT };
+
+struct ResultReport {
+  ResultCode code;
+  int status;  // the command's exit status for this outcome
+  MessageSubject subject;
+  const char* text;  // the window's text for this outcome, on one line
+};
+
+// The report for code; the engine returns no code without one.
+const ResultReport& FindReport(ResultCode code);
+
+// The command's own refusals before a run. They share the status of RF_CANT_OPEN_OUTPUT,
+// because to the user they are the same: this output will not be written.
+constexpr char SAME_FILE_TEXT[] = "Output filename is same as input filename.";
+constexpr char OUTPUT_EXISTS_TEXT[] = "Output file exists; use -f to overwrite.";
+
+// Writes "blokka: PATH: TEXT" and a newline to standard error, in one write.
+void PrintMessage(const std::string& path, const char* text);

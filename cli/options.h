@@ -1,0 +1,18 @@
+// The command line of blokka: its options and inputs, read with getopt_long, and the texts of
+// --help, --version and the usage errors.
+#pragma once
+
+#include <vector>
+
+struct CommandOptions {
+  bool force = false;            // -f: overwrite an existing output without asking
+  bool quiet = false;            // -q: no progress bar
+  bool verbose = false;          // -v: name each file as it is done
+  const char* output = nullptr;  // -o OUTPUT, "-" meaning standard output
+  std::vector<const char*> inputs;
+};
+
+// Reads argv into options. Returns true when there are inputs to reformat. Otherwise the
+// command line was the whole job (--help, --version or a usage error, its text already
+// printed) and status holds the exit status.
+bool ParseCommandLine(int argc, char* argv[], CommandOptions& options, int& status);

@@ -1,0 +1,87 @@
+// Same-file test, existence test and the overwrite question. The same-file test comes first,
+// so that the user is never asked whether to overwrite the input.
+#include "output_check.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <string>
+
+#include "messages.h"
+
+namespace {
+
+constexpr size_t ANSWER_KEPT = 16;  // enough of an answer to tell "yes" from anything else
+
+bool StatEnd(const RunEnd& end, struct stat& st) {
+  return end.IsStandard() ? fstat(end.standardFd, &st) == 0 : stat(end.path.c_str(), &st) == 0;
+}
+
+// Two paths are compared by text and by file identity; a standard stream only by identity,
+// and only as a regular file, since input and output on one terminal are no conflict.
+bool NameOneFile(const RunEnds& ends) {
+  if (!ends.input.IsStandard() && !ends.output.IsStandard()) {
+    return ends.input.path == ends.output.path ||
+           NameSameFile(ends.input.path.c_str(), ends.output.path.c_str());
+  }
+  struct stat in, out;
+  return StatEnd(ends.input, in) && StatEnd(ends.output, out) && S_ISREG(in.st_mode) &&
+         S_ISREG(out.st_mode) && in.st_dev == out.st_dev && in.st_ino == out.st_ino;
+}
+
+// Only a regular file is overwritten; a device or a pipe is written to, and a directory is
+// left to the engine to refuse.
+bool NameExistingFile(const RunEnd& end) {
+  struct stat st;
+  return !end.IsStandard() && stat(end.path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Reads one line from standard input a byte at a time, so that not a byte past the answer
+// is taken from an input that may be read next. Returns false at end of input.
+bool ReadAnswer(std::string& answer) {
+  char c;
+  for (;;) {
+    ssize_t got = read(STDIN_FILENO, &c, 1);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    if (c == '\n') return true;
+    if (answer.size() < ANSWER_KEPT) answer += c;
+  }
+}
+
+bool IsYes(const std::string& answer) {
+  size_t first = answer.find_first_not_of(" \t\r");
+  size_t last = answer.find_last_not_of(" \t\r");
+  if (first == std::string::npos) return false;
+  std::string word;
+  for (char c : answer.substr(first, last - first + 1)) {
+    word += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  return word == "y" || word == "yes";
+}
+
+bool AskOverwrite(const std::string& outputName) {
+  std::string prompt = "blokka: " + outputName + ": Overwrite the existing output file? [y/N] ";
+  std::fwrite(prompt.data(), 1, prompt.size(), stderr);
+  std::string answer;
+  if (!ReadAnswer(answer)) {
+    std::fputc('\n', stderr);  // end the prompt's line after an end-of-input keystroke
+    return false;
+  }
+  return IsYes(answer);
+}
+
+}  // namespace
+
+bool ClearOutput(const RunEnds& ends, bool force) {
+  if (NameOneFile(ends)) {
+    PrintMessage(ends.output.name, SAME_FILE_TEXT);
+    return false;
+  }
+  if (force || !NameExistingFile(ends.output)) return true;
+  if (isatty(STDIN_FILENO)) return AskOverwrite(ends.output.name);
+  PrintMessage(ends.output.name, OUTPUT_EXISTS_TEXT);
+  return false;
+}

@@ -1,0 +1,521 @@
+// The blokka binary run as a user runs it: each result's status, message and what it leaves on
+// disk; output names, standard streams, overwriting, several inputs, one file under two names.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "command_run.h"
+#include "texts.h"
+
+namespace {
+
+const std::string USAGE_HINT =
+    "Usage: blokka [-f] [-q] [-v] [-o OUTPUT] INPUT...\n"
+    "Try 'blokka --help' for more information.\n";
+
+const std::string LINES_TOO_LONG_TEXT =
+    "Input file's lines are too long. Probably the file is already processed. "
+    "Output file has been deleted.";
+
+template <typename Row>
+std::string RowName(const testing::TestParamInfo<Row>& info) {
+  return info.param.name;
+}
+
+class BlokkaTest : public testing::Test {
+ protected:
+  TestDir dir;
+};
+
+// ---- One run per result code: status, message, and the output left behind.
+
+enum class OutputLeft { NONE, EMPTY, SOME, EXACT };
+
+struct ResultRow {
+  const char* name;
+  std::string input;  // written to in.txt
+  std::vector<std::string> args;
+  int status;
+  std::string err;
+  const char* output;
+  OutputLeft left;
+  std::string bytes = "";  // the output's bytes, for EXACT
+};
+
+class ResultTest : public BlokkaTest, public testing::WithParamInterface<ResultRow> {};
+
+TEST_P(ResultTest, ReportsAndLeaves) {
+  const ResultRow& row = GetParam();
+  dir.Write("in.txt", row.input);
+  std::filesystem::create_directory(dir.Path("sub.d"));
+
+  CommandRun run = RunBlokka(dir.Root(), row.args);
+
+  EXPECT_EQ(run.status, row.status);
+  EXPECT_EQ(run.err, row.err);
+  EXPECT_EQ(run.out, "");
+  ASSERT_EQ(dir.Exists(row.output), row.left != OutputLeft::NONE);
+  if (row.left == OutputLeft::EMPTY) {
+    EXPECT_EQ(dir.Read(row.output), "");
+  } else if (row.left == OutputLeft::EXACT) {
+    EXPECT_EQ(dir.Read(row.output), row.bytes);
+  }
+  EXPECT_EQ(dir.Read("in.txt"), row.input);
+}
+
+INSTANTIATE_TEST_SUITE_P(Blokka, ResultTest,
+                         testing::Values(ResultRow{"copies_short_lines",
+                                                   SHORT_TEXT,
+                                                   {"in.txt"},
+                                                   0,
+                                                   "",
+                                                   "in.blk",
+                                                   OutputLeft::EXACT,
+                                                   SHORT_BLOCK},
+                                         ResultRow{"joins_paragraph",
+                                                   PARAGRAPH_TEXT,
+                                                   {"in.txt"},
+                                                   0,
+                                                   "",
+                                                   "in.blk",
+                                                   OutputLeft::EXACT,
+                                                   PARAGRAPH_BLOCK},
+                                         ResultRow{"survives_nul_bytes",
+                                                   std::string("one\0two\nthree\0\0four\n\0", 21),
+                                                   {"in.txt"},
+                                                   0,
+                                                   "",
+                                                   "in.blk",
+                                                   OutputLeft::SOME},
+                                         ResultRow{"missing_input",
+                                                   SHORT_TEXT,
+                                                   {"missing.txt"},
+                                                   1,
+                                                   "blokka: missing.txt: Cannot open input file.\n",
+                                                   "missing.blk",
+                                                   OutputLeft::NONE},
+                                         ResultRow{"directory_input",
+                                                   SHORT_TEXT,
+                                                   {"sub.d"},
+                                                   1,
+                                                   "blokka: sub.d: Cannot open input file.\n",
+                                                   "sub.blk",
+                                                   OutputLeft::NONE},
+                                         ResultRow{
+                                             "output_in_missing_directory",
+                                             SHORT_TEXT,
+                                             {"-o", "none/out.blk", "in.txt"},
+                                             2,
+                                             "blokka: none/out.blk: Cannot open output file.\n",
+                                             "none",
+                                             OutputLeft::NONE},
+                                         ResultRow{"output_is_directory",
+                                                   SHORT_TEXT,
+                                                   {"-o", "sub.d", "in.txt"},
+                                                   2,
+                                                   "blokka: sub.d: Cannot open output file.\n",
+                                                   "sub.d/in.blk",
+                                                   OutputLeft::NONE},
+                                         ResultRow{"lines_too_long",
+                                                   std::string(100000, 'x') + "\n",
+                                                   {"in.txt"},
+                                                   3,
+                                                   "blokka: in.txt: " + LINES_TOO_LONG_TEXT + "\n",
+                                                   "in.blk",
+                                                   OutputLeft::NONE},
+                                         ResultRow{"empty_input",
+                                                   "",
+                                                   {"in.txt"},
+                                                   4,
+                                                   "blokka: in.txt: Error in reading input file.\n",
+                                                   "in.blk",
+                                                   OutputLeft::EMPTY},
+                                         ResultRow{"input_starting_with_ctrl_z",
+                                                   "\x1A" + SHORT_TEXT,
+                                                   {"in.txt"},
+                                                   4,
+                                                   "blokka: in.txt: Error in reading input file.\n",
+                                                   "in.blk",
+                                                   OutputLeft::EMPTY}),
+                         RowName<ResultRow>);
+
+// A device is written to, not overwritten: no question, and it must survive the failed run,
+// whose clean-up deletes only a regular file.
+TEST_F(BlokkaTest, WriteErrorOnDeviceLeavesDevice) {
+  dir.Write("in.txt", SHORT_TEXT);
+  CommandRun run = RunBlokka(dir.Root(), {"-o", "/dev/full", "in.txt"});
+  EXPECT_EQ(run.status, 5);
+  EXPECT_EQ(run.err, "blokka: /dev/full: Error in writing output file.\n");
+  struct stat st;
+  ASSERT_EQ(stat("/dev/full", &st), 0);
+  EXPECT_TRUE(S_ISCHR(st.st_mode));
+}
+
+TEST_F(BlokkaTest, WriteErrorOnStandardOutput) {
+  int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+  ASSERT_GE(full, 0);
+  ChildSetup setup;
+  setup.input = SHORT_TEXT;
+  setup.outputFd = full;
+  CommandRun run = RunBlokka(dir.Root(), {"-"}, setup);
+  close(full);
+  EXPECT_EQ(run.status, 5);
+  EXPECT_EQ(run.err, "blokka: standard output: Error in writing output file.\n");
+}
+
+// Past RLIMIT_FSIZE a write fails instead of the signal ending the command; the half-written
+// output is deleted.
+TEST_F(BlokkaTest, WriteErrorPastFileSizeLimitDeletesOutput) {
+  std::string input;
+  for (int i = 0; i < 1000; ++i) input += "line " + std::to_string(i) + "\n";
+  dir.Write("in.txt", input);
+  ChildSetup setup;
+  setup.fileSizeLimit = 4096;
+  CommandRun run = RunBlokka(dir.Root(), {"in.txt"}, setup);
+  EXPECT_EQ(run.status, 5);
+  EXPECT_EQ(run.err, "blokka: in.blk: Error in writing output file.\n");
+  EXPECT_FALSE(dir.Exists("in.blk"));
+}
+
+// A read that fails after the first lines: standard input is a socket whose peer is closed
+// with unread data of its own, so that after the text the command's read gets ECONNRESET.
+TEST_F(BlokkaTest, ReadErrorAfterFirstLinesDeletesOutput) {
+  int ends[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+  const int ours = ends[0];
+  const int childs = ends[1];
+  ASSERT_EQ(write(childs, "!", 1), 1);  // left unread at our end
+  ASSERT_EQ(write(ours, PARAGRAPH_TEXT.data(), PARAGRAPH_TEXT.size()),
+            static_cast<ssize_t>(PARAGRAPH_TEXT.size()));
+  close(ours);
+
+  ChildSetup setup;
+  setup.inputFd = childs;
+  CommandRun run = RunBlokka(dir.Root(), {"-o", "out.blk", "-"}, setup);
+  close(childs);
+  EXPECT_EQ(run.status, 4);
+  EXPECT_EQ(run.err, "blokka: standard input: Error in reading input file.\n");
+  EXPECT_FALSE(dir.Exists("out.blk"));
+}
+
+// Root reads a mode-000 file anyway, so as root the command runs as nobody.
+TEST_F(BlokkaTest, UnreadableInput) {
+  dir.Write("locked.txt", SHORT_TEXT);
+  ASSERT_EQ(chmod(dir.Path("locked.txt").c_str(), 0), 0);
+  ChildSetup setup;
+  setup.asNobody = true;
+  CommandRun run = RunBlokka(dir.Root(), {"locked.txt"}, setup);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "blokka: locked.txt: Cannot open input file.\n");
+  EXPECT_FALSE(dir.Exists("locked.blk"));
+}
+
+// ---- Output names derived from the input's path.
+
+struct OutputNameRow {
+  const char* name;
+  const char* input;
+  const char* output;
+  bool absolute = false;  // give the input as an absolute path
+};
+
+class OutputNameTest : public BlokkaTest, public testing::WithParamInterface<OutputNameRow> {};
+
+TEST_P(OutputNameTest, DerivesOutput) {
+  const OutputNameRow& row = GetParam();
+  std::filesystem::create_directories(std::filesystem::path(dir.Path(row.input)).parent_path());
+  dir.Write(row.input, SHORT_TEXT);
+
+  CommandRun run = RunBlokka(dir.Root(), {row.absolute ? dir.Path(row.input) : row.input});
+
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  ASSERT_TRUE(dir.Exists(row.output));
+  EXPECT_EQ(dir.Read(row.output), SHORT_BLOCK);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Blokka, OutputNameTest,
+    testing::Values(OutputNameRow{"replaces_extension", "notes.txt", "notes.blk"},
+                    OutputNameRow{"cuts_last_component_at_first_dot", "dir.d/a.b.c", "dir.d/a.blk"},
+                    OutputNameRow{"keeps_hidden_name", ".profile", ".profile.blk"},
+                    OutputNameRow{"appends_to_plain_name", "README", "README.blk"},
+                    OutputNameRow{"drops_trailing_dot", "a.", "a.blk"},
+                    OutputNameRow{"keeps_leading_dots", "..x.y", "..x.blk"},
+                    OutputNameRow{"keeps_dots_only_name", "...", "....blk"},
+                    OutputNameRow{"keeps_case_in_absolute_path", "abs/Notes.TXT", "abs/Notes.blk",
+                                  true}),
+    RowName<OutputNameRow>);
+
+// ---- Standard input and output, and -o.
+
+struct StreamRow {
+  const char* name;
+  std::vector<std::string> args;
+  std::string stdinText;
+  std::string out;   // expected on standard output
+  const char* file;  // the one file expected besides in.txt, or null
+};
+
+class StreamTest : public BlokkaTest, public testing::WithParamInterface<StreamRow> {};
+
+TEST_P(StreamTest, WritesWhereAsked) {
+  const StreamRow& row = GetParam();
+  dir.Write("in.txt", SHORT_TEXT);
+  ChildSetup setup;
+  setup.input = row.stdinText;
+
+  CommandRun run = RunBlokka(dir.Root(), row.args, setup);
+
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, row.out);
+  std::vector<std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Root())) {
+    if (entry.path().filename() != "in.txt") files.push_back(entry.path().filename());
+  }
+  if (row.file) {
+    ASSERT_EQ(files, std::vector<std::string>{row.file});
+    EXPECT_EQ(dir.Read(row.file), PARAGRAPH_BLOCK);
+  } else {
+    EXPECT_TRUE(files.empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Blokka, StreamTest,
+    testing::Values(
+        StreamRow{"stdin_to_stdout", {"-"}, PARAGRAPH_TEXT, PARAGRAPH_BLOCK, nullptr},
+        StreamRow{"file_to_stdout", {"-o", "-", "in.txt"}, "", SHORT_BLOCK, nullptr},
+        StreamRow{"stdin_to_file", {"-o", "out.doc", "-"}, PARAGRAPH_TEXT, "", "out.doc"},
+        StreamRow{
+            "stdin_to_stdout_named", {"-o", "-", "-"}, PARAGRAPH_TEXT, PARAGRAPH_BLOCK, nullptr}),
+    RowName<StreamRow>);
+
+TEST_F(BlokkaTest, OutputOptionNamesFile) {
+  dir.Write("in.txt", PARAGRAPH_TEXT);
+  CommandRun run = RunBlokka(dir.Root(), {"-o", "result.txt", "in.txt"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(dir.Read("result.txt"), PARAGRAPH_BLOCK);
+  EXPECT_FALSE(dir.Exists("in.blk"));
+}
+
+// ---- An existing output.
+
+TEST_F(BlokkaTest, ExistingOutputRefusedWithoutTerminal) {
+  dir.Write("in.txt", SHORT_TEXT);
+  dir.Write("in.blk", "older work\r\n");
+  CommandRun run = RunBlokka(dir.Root(), {"in.txt"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.err, "blokka: in.blk: Output file exists; use -f to overwrite.\n");
+  EXPECT_EQ(dir.Read("in.blk"), "older work\r\n");
+}
+
+TEST_F(BlokkaTest, ForceOverwritesExistingOutput) {
+  dir.Write("in.txt", SHORT_TEXT);
+  dir.Write("in.blk", std::string(10000, 'o'));
+  CommandRun run = RunBlokka(dir.Root(), {"-f", "in.txt"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(dir.Read("in.blk"), SHORT_BLOCK);
+}
+
+// ---- Several inputs: each runs; the status is the first failure's.
+
+TEST_F(BlokkaTest, SeveralInputsAllRunFirstFailureCounts) {
+  dir.Write("first.txt", SHORT_TEXT);
+  dir.Write("empty.txt", "");
+  dir.Write("last.txt", PARAGRAPH_TEXT);
+  CommandRun run =
+      RunBlokka(dir.Root(), {"-v", "first.txt", "empty.txt", "missing.txt", "last.txt"});
+  EXPECT_EQ(run.status, 4);
+  EXPECT_EQ(run.err,
+            "blokka: first.txt: Reformatting finished.\n"
+            "blokka: empty.txt: Error in reading input file.\n"
+            "blokka: missing.txt: Cannot open input file.\n"
+            "blokka: last.txt: Reformatting finished.\n");
+  EXPECT_EQ(dir.Read("first.blk"), SHORT_BLOCK);
+  EXPECT_EQ(dir.Read("last.blk"), PARAGRAPH_BLOCK);
+}
+
+TEST_F(BlokkaTest, SeveralInputsFailuresPrintedWithoutVerbose) {
+  dir.Write("first.txt", SHORT_TEXT);
+  std::filesystem::create_directory(dir.Path("sub"));
+  CommandRun run = RunBlokka(dir.Root(), {"missing.txt", "first.txt", "sub"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "blokka: missing.txt: Cannot open input file.\n"
+            "blokka: sub: Cannot open input file.\n");
+  EXPECT_EQ(dir.Read("first.blk"), SHORT_BLOCK);
+}
+
+// ---- One file under two path texts: refused before anything is touched, with or without -f.
+
+struct SameFileRow {
+  const char* name;
+  std::vector<std::string> args;  // "@/" stands for the test directory's absolute path
+  std::string shownOutput;
+  bool stdinFromInput = false;  // standard input opened on in.txt
+};
+
+class SameFileTest : public BlokkaTest, public testing::WithParamInterface<SameFileRow> {
+ protected:
+  std::string Expand(const std::string& arg) const {
+    return arg.rfind("@/", 0) == 0 ? dir.Path(arg.substr(2)) : arg;
+  }
+};
+
+TEST_P(SameFileTest, RefusesOneFileUnderTwoNames) {
+  const SameFileRow& row = GetParam();
+  dir.Write("in.txt", PARAGRAPH_TEXT);
+  dir.Write("x.blk", SHORT_TEXT);
+  ASSERT_EQ(symlink("in.txt", dir.Path("link.txt").c_str()), 0);
+  ASSERT_EQ(link(dir.Path("in.txt").c_str(), dir.Path("hard.txt").c_str()), 0);
+
+  for (bool force : {false, true}) {
+    SCOPED_TRACE(force ? "with -f" : "without -f");
+    std::vector<std::string> args;
+    if (force) args.push_back("-f");
+    for (const std::string& arg : row.args) args.push_back(Expand(arg));
+    ChildSetup setup;
+    if (row.stdinFromInput) {
+      setup.inputFd = open(dir.Path("in.txt").c_str(), O_RDONLY | O_CLOEXEC);
+      ASSERT_GE(setup.inputFd, 0);
+    }
+
+    CommandRun run = RunBlokka(dir.Root(), args, setup);
+    if (row.stdinFromInput) close(setup.inputFd);
+
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "blokka: " + Expand(row.shownOutput) +
+                           ": Output filename is same as input filename.\n");
+    EXPECT_EQ(dir.Read("in.txt"), PARAGRAPH_TEXT);
+    EXPECT_EQ(dir.Read("x.blk"), SHORT_TEXT);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Blokka, SameFileTest,
+    testing::Values(SameFileRow{"derived_name_is_input", {"x.blk"}, "x.blk"},
+                    SameFileRow{"same_text", {"-o", "in.txt", "in.txt"}, "in.txt"},
+                    SameFileRow{"symlink", {"-o", "link.txt", "in.txt"}, "link.txt"},
+                    SameFileRow{"absolute_and_relative", {"-o", "@/in.txt", "in.txt"}, "@/in.txt"},
+                    SameFileRow{"dot_slash", {"-o", "./in.txt", "in.txt"}, "./in.txt"},
+                    SameFileRow{"hard_link", {"-o", "hard.txt", "in.txt"}, "hard.txt"},
+                    SameFileRow{"stdin_is_output", {"-o", "in.txt", "-"}, "in.txt", true}),
+    RowName<SameFileRow>);
+
+// ---- The command line itself.
+
+struct CommandLineRow {
+  const char* name;
+  std::vector<std::string> args;
+  int status;
+  std::string out;
+  std::string err;
+  const char* made = nullptr;  // the output file the run makes, if any
+  bool outPrefix = false;      // out only begins the expected standard output
+};
+
+class CommandLineTest : public BlokkaTest, public testing::WithParamInterface<CommandLineRow> {};
+
+TEST_P(CommandLineTest, ParsesAsGiven) {
+  const CommandLineRow& row = GetParam();
+  dir.Write("in.txt", SHORT_TEXT);
+  dir.Write("-v", SHORT_TEXT);
+
+  CommandRun run = RunBlokka(dir.Root(), row.args);
+
+  EXPECT_EQ(run.status, row.status);
+  EXPECT_EQ(run.err, row.err);
+  if (row.outPrefix) {
+    EXPECT_EQ(run.out.substr(0, row.out.size()), row.out);
+  } else {
+    EXPECT_EQ(run.out, row.out);
+  }
+  if (row.made) {
+    EXPECT_TRUE(dir.Exists(row.made));
+  } else {
+    EXPECT_FALSE(dir.Exists("in.blk"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Blokka, CommandLineTest,
+    testing::Values(
+        CommandLineRow{"help",
+                       {"--help"},
+                       0,
+                       "Usage: blokka [-f] [-q] [-v] [-o OUTPUT] INPUT...\n",
+                       "",
+                       nullptr,
+                       true},
+        CommandLineRow{"version", {"--version"}, 0, "blokka 1.0\n", ""},
+        CommandLineRow{"verbose",
+                       {"-v", "in.txt"},
+                       0,
+                       "",
+                       "blokka: in.txt: Reformatting finished.\n",
+                       "in.blk"},
+        CommandLineRow{"quiet_prints_nothing", {"-q", "in.txt"}, 0, "", "", "in.blk"},
+        CommandLineRow{"quiet_keeps_verbose",
+                       {"-qv", "in.txt"},
+                       0,
+                       "",
+                       "blokka: in.txt: Reformatting finished.\n",
+                       "in.blk"},
+        CommandLineRow{"bundled_flags",
+                       {"-fvq", "in.txt"},
+                       0,
+                       "",
+                       "blokka: in.txt: Reformatting finished.\n",
+                       "in.blk"},
+        CommandLineRow{"option_after_input",
+                       {"in.txt", "-v"},
+                       0,
+                       "",
+                       "blokka: in.txt: Reformatting finished.\n",
+                       "in.blk"},
+        CommandLineRow{"double_dash_ends_options", {"--", "-v"}, 0, "", "", "-v.blk"},
+        CommandLineRow{"no_input", {}, 64, "", "blokka: no INPUT given\n" + USAGE_HINT},
+        CommandLineRow{
+            "only_options", {"-f", "-v"}, 64, "", "blokka: no INPUT given\n" + USAGE_HINT},
+        CommandLineRow{"unknown_option",
+                       {"-x", "in.txt"},
+                       64,
+                       "",
+                       "blokka: option '-x' is unknown\n" + USAGE_HINT},
+        CommandLineRow{"unknown_option_in_bundle",
+                       {"-fz", "in.txt"},
+                       64,
+                       "",
+                       "blokka: option '-z' is unknown\n" + USAGE_HINT},
+        CommandLineRow{"unknown_long_option",
+                       {"--force", "in.txt"},
+                       64,
+                       "",
+                       "blokka: option '--force' is unknown\n" + USAGE_HINT},
+        CommandLineRow{"value_for_help",
+                       {"--help=all"},
+                       64,
+                       "",
+                       "blokka: option '--help' takes no argument\n" + USAGE_HINT},
+        CommandLineRow{"output_without_name",
+                       {"in.txt", "-o"},
+                       64,
+                       "",
+                       "blokka: option '-o' needs an argument\n" + USAGE_HINT},
+        CommandLineRow{"output_with_two_inputs",
+                       {"-o", "out.blk", "in.txt", "in.txt"},
+                       64,
+                       "",
+                       "blokka: -o OUTPUT takes one INPUT only\n" + USAGE_HINT}),
+    RowName<CommandLineRow>);
+
+}  // namespace

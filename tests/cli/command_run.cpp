@@ -1,0 +1,181 @@
+// The harness behind the command's tests: fork and exec, with descriptors, limits and user set
+// in between; memory files capture the output; a pseudo-terminal answers the question.
+#include "command_run.h"
+
+#include <fcntl.h>
+#include <grp.h>
+#include <pty.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+namespace {
+
+constexpr uid_t NOBODY_ID = 65534;
+constexpr char QUESTION_END[] = "[y/N] ";
+
+void Fail(const std::string& what) {
+  throw std::runtime_error(what + ": " + std::strerror(errno));
+}
+
+void WriteAll(int fd, const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) Fail("write");
+    done += static_cast<size_t>(n);
+  }
+}
+
+int MakeMemoryFile(const std::string& bytes) {
+  int fd = memfd_create("blokka-test", MFD_CLOEXEC);
+  if (fd < 0) Fail("memfd_create");
+  WriteAll(fd, bytes);
+  lseek(fd, 0, SEEK_SET);
+  return fd;
+}
+
+std::string ReadMemoryFile(int fd) {
+  std::string bytes;
+  char block[65536];
+  ssize_t n;
+  while ((n = pread(fd, block, sizeof block, static_cast<off_t>(bytes.size()))) > 0) {
+    bytes.append(block, static_cast<size_t>(n));
+  }
+  return bytes;
+}
+
+int WaitForExit(pid_t pid) {
+  int raw;
+  while (waitpid(pid, &raw, 0) < 0) {
+    if (errno != EINTR) Fail("waitpid");
+  }
+  return WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+}
+
+// argv for execv; the strings live in args.
+std::vector<char*> MakeArgv(std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  return argv;
+}
+
+// In the child, between fork and exec: async-signal-safe calls only. 126 tells a failed
+// set-up, 127 a failed exec.
+[[noreturn]] void ExecBlokka(const char* dir, char* const argv[]) {
+  if (chdir(dir) != 0) _exit(126);
+  execv(BLOKKA_PATH, argv);
+  _exit(127);
+}
+
+void DropToNobody() {
+  if (setgroups(0, nullptr) != 0 || setgid(NOBODY_ID) != 0 || setuid(NOBODY_ID) != 0) _exit(126);
+}
+
+}  // namespace
+
+CommandRun RunBlokka(const std::string& dir, const std::vector<std::string>& args,
+                     const ChildSetup& setup) {
+  std::vector<std::string> words{"blokka"};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv = MakeArgv(words);
+  bool dropUser = setup.asNobody && geteuid() == 0;
+  // The dropped user must be able to create and delete files here.
+  if (dropUser && chmod(dir.c_str(), 0777) != 0) Fail("chmod");
+
+  int in = setup.inputFd >= 0 ? setup.inputFd : MakeMemoryFile(setup.input);
+  int out = MakeMemoryFile("");
+  int err = MakeMemoryFile("");
+  pid_t pid = fork();
+  if (pid < 0) Fail("fork");
+  if (pid == 0) {
+    int stdoutFd = setup.outputFd >= 0 ? setup.outputFd : out;
+    if (dup2(in, STDIN_FILENO) < 0 || dup2(stdoutFd, STDOUT_FILENO) < 0 ||
+        dup2(err, STDERR_FILENO) < 0) {
+      _exit(126);
+    }
+    if (setup.fileSizeLimit != RLIM_INFINITY) {
+      rlimit limit{setup.fileSizeLimit, setup.fileSizeLimit};
+      if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+    }
+    if (dropUser) DropToNobody();
+    ExecBlokka(dir.c_str(), argv.data());
+  }
+
+  CommandRun run;
+  run.status = WaitForExit(pid);
+  run.out = ReadMemoryFile(out);
+  run.err = ReadMemoryFile(err);
+  if (setup.inputFd < 0) close(in);
+  close(out);
+  close(err);
+  return run;
+}
+
+TerminalRun RunBlokkaOnTerminal(const std::string& dir, const std::vector<std::string>& args,
+                                const std::string& typed) {
+  std::vector<std::string> words{"blokka"};
+  words.insert(words.end(), args.begin(), args.end());
+  std::vector<char*> argv = MakeArgv(words);
+
+  int terminal;
+  pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
+  if (pid < 0) Fail("forkpty");
+  if (pid == 0) ExecBlokka(dir.c_str(), argv.data());
+
+  TerminalRun run;
+  bool answered = typed.empty();
+  char block[4096];
+  for (;;) {
+    ssize_t n = read(terminal, block, sizeof block);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;  // EIO once the command has closed its side
+    run.screen.append(block, static_cast<size_t>(n));
+    if (!answered && run.screen.find(QUESTION_END) != std::string::npos) {
+      WriteAll(terminal, typed);
+      answered = true;
+    }
+  }
+  close(terminal);
+  run.status = WaitForExit(pid);
+  return run;
+}
+
+TestDir::TestDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "blokka-cli-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) Fail("mkdtemp");
+  root_ = pattern;
+}
+
+TestDir::~TestDir() {
+  std::error_code ignored;
+  std::filesystem::remove_all(root_, ignored);
+}
+
+void TestDir::Write(const std::string& name, const std::string& bytes) const {
+  std::ofstream file(Path(name), std::ios::binary);
+  file << bytes;
+  if (!file.flush()) throw std::runtime_error("cannot write " + Path(name));
+}
+
+std::string TestDir::Read(const std::string& name) const {
+  std::ifstream file(Path(name), std::ios::binary);
+  if (!file) throw std::runtime_error("cannot read " + Path(name));
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+bool TestDir::Exists(const std::string& name) const {
+  struct stat st;
+  return lstat(Path(name).c_str(), &st) == 0;
+}

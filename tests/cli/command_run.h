@@ -1,0 +1,54 @@
+// Runs the blokka binary as a user would, in a test's own directory: with chosen standard
+// streams, limits and user, capturing what it writes and how it ends.
+#pragma once
+
+#include <sys/resource.h>
+
+#include <string>
+#include <vector>
+
+struct CommandRun {
+  int status = -1;  // the exit status, or 128 + the signal that ended it
+  std::string out;  // all it wrote to standard output
+  std::string err;  // all it wrote to standard error
+};
+
+struct ChildSetup {
+  std::string input;      // standard input's bytes, unless inputFd is given
+  int inputFd = -1;       // a descriptor to be standard input instead
+  int outputFd = -1;      // a descriptor to be standard output instead of the captured one
+  bool asNobody = false;  // when run by root, become uid/gid 65534 before exec
+  rlim_t fileSizeLimit = RLIM_INFINITY;
+};
+
+// Runs blokka with args in dir; waits for it to end.
+CommandRun RunBlokka(const std::string& dir, const std::vector<std::string>& args,
+                     const ChildSetup& setup = {});
+
+struct TerminalRun {
+  int status = -1;
+  std::string screen;  // everything the terminal showed, echo included
+};
+
+// Runs blokka with args in dir on a new pseudo-terminal as its three standard streams. When
+// typed is not empty, waits for the overwrite question and then types it, newline and all.
+TerminalRun RunBlokkaOnTerminal(const std::string& dir, const std::vector<std::string>& args,
+                                const std::string& typed);
+
+// A directory of its own for one test, removed with everything in it at the end.
+class TestDir {
+ public:
+  TestDir();
+  ~TestDir();
+  TestDir(const TestDir&) = delete;
+  TestDir& operator=(const TestDir&) = delete;
+
+  const std::string& Root() const { return root_; }
+  std::string Path(const std::string& name) const { return root_ + "/" + name; }
+  void Write(const std::string& name, const std::string& bytes) const;
+  std::string Read(const std::string& name) const;
+  bool Exists(const std::string& name) const;
+
+ private:
+  std::string root_;
+};

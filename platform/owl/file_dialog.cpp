@@ -1,0 +1,188 @@
+// TFileDialog: lists the current folder's files and subfolders and walks the folder tree.
+// Keeps the current folder and pattern while the dialog runs.
+#include "file_dialog.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "../path_case.h"
+#include "../win_messages.h"
+#include "../win_user.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+unsigned char FoldAscii(char c) {
+  auto u = static_cast<unsigned char>(c);
+  return (u >= 'a' && u <= 'z') ? static_cast<unsigned char>(u - 'a' + 'A') : u;
+}
+
+bool MatchWildcards(const char* name, const char* pattern) {
+  if (*pattern == '\0') return *name == '\0';
+  if (*pattern == '*') {
+    for (const char* rest = name;; ++rest) {
+      if (MatchWildcards(rest, pattern + 1)) return true;
+      if (*rest == '\0') return false;
+    }
+  }
+  if (*name == '\0') return false;
+  if (*pattern != '?' && FoldAscii(*pattern) != FoldAscii(*name)) return false;
+  return MatchWildcards(name + 1, pattern + 1);
+}
+
+bool HasWildcards(const std::string& text) {
+  return text.find_first_of("*?") != std::string::npos;
+}
+
+std::string NormalFolder(const fs::path& path) {
+  std::string text = path.lexically_normal().string();
+  while (text.size() > 1 && text.back() == '/') text.pop_back();
+  return text;
+}
+
+}  // namespace
+
+bool MatchesFilePattern(const std::string& name, const std::string& pattern) {
+  if (MatchWildcards(name.c_str(), pattern.c_str())) return true;
+  if (pattern.size() >= 2 && pattern.compare(pattern.size() - 2, 2, ".*") == 0 &&
+      name.find('.') == std::string::npos) {
+    return MatchWildcards(name.c_str(), pattern.substr(0, pattern.size() - 2).c_str());
+  }
+  return false;
+}
+
+TFileDialog::TFileDialog(TWindowsObject* parent, int templateNumber, LPSTR filePath,
+                         TModule* module)
+    : TDialog(parent, templateNumber, module), FilePath(filePath) {
+  std::error_code error;
+  Folder = NormalFolder(fs::current_path(error));
+  if (error) Folder = "/";
+}
+
+const TResponseEntry TFileDialog::Responses[] = {
+    BindControl(ID_FLIST, &TFileDialog::HandleFileList),
+    BindControl(ID_DLIST, &TFileDialog::HandleFolderList),
+};
+
+std::span<const TResponseEntry> TFileDialog::ResponseTable() const {
+  return {Responses, std::size(Responses)};
+}
+
+void TFileDialog::SetupWindow() {
+  TDialog::SetupWindow();
+  std::string start = FilePath ? FilePath : "";
+  if (start.empty()) start = Pattern;
+  ApplyName(start, false);
+}
+
+void TFileDialog::Ok(RTMessage) {
+  char name[FILE_PATH_SIZE * 4];
+  GetDlgItemText(HWindow, ID_FNAME, name, sizeof name);
+  if (name[0] == '\0') return;
+  ApplyName(name, true);
+}
+
+void TFileDialog::ApplyName(const std::string& name, bool accept) {
+  fs::path path = name[0] == '/' ? fs::path(name) : fs::path(Folder) / name;
+  std::string last = path.filename().string();
+  std::error_code error;
+  if (HasWildcards(last)) {
+    fs::path folder = ResolvePathCase(path.parent_path().string());
+    if (fs::is_directory(folder, error)) {
+      Folder = NormalFolder(folder);
+      Pattern = last;
+      ShowFolder();
+      return;
+    }
+  } else {
+    fs::path resolved = ResolvePathCase(path.string());
+    if (fs::is_directory(resolved, error)) {
+      Folder = NormalFolder(resolved);
+      ShowFolder();
+      return;
+    }
+    if (fs::exists(resolved, error)) {
+      if (!accept) {
+        Folder = NormalFolder(resolved.parent_path());
+        Pattern = resolved.filename().string();
+        ShowFolder();
+        return;
+      }
+      std::string full = resolved.lexically_normal().string();
+      if (full.size() >= static_cast<std::size_t>(FILE_PATH_SIZE)) {
+        MessageBox(HWindow, "The file's path is too long.", "Input File",
+                   MB_OK | MB_ICONEXCLAMATION);
+        return;
+      }
+      std::memcpy(FilePath, full.c_str(), full.size() + 1);
+      ShutDownWindow(IDOK);
+      return;
+    }
+  }
+  if (accept) {
+    MessageBox(HWindow, "File or folder not found.", "Input File", MB_OK | MB_ICONEXCLAMATION);
+  } else {
+    ShowFolder();
+  }
+}
+
+void TFileDialog::ShowFolder() {
+  SendDlgItemMessage(HWindow, ID_FLIST, LB_RESETCONTENT, 0, 0);
+  SendDlgItemMessage(HWindow, ID_DLIST, LB_RESETCONTENT, 0, 0);
+  bool showHidden = !Pattern.empty() && Pattern[0] == '.';
+  if (Folder != "/") {
+    SendDlgItemMessage(HWindow, ID_DLIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(".."));
+  }
+  std::error_code error;
+  for (fs::directory_iterator it(Folder, fs::directory_options::skip_permission_denied, error);
+       !error && it != fs::directory_iterator(); it.increment(error)) {
+    std::string entry = it->path().filename().string();
+    std::error_code kindError;
+    if (it->is_directory(kindError)) {
+      if (entry[0] == '.') continue;
+      SendDlgItemMessage(HWindow, ID_DLIST, LB_ADDSTRING, 0,
+                         reinterpret_cast<LPARAM>(entry.c_str()));
+    } else if ((showHidden || entry[0] != '.') && MatchesFilePattern(entry, Pattern)) {
+      SendDlgItemMessage(HWindow, ID_FLIST, LB_ADDSTRING, 0,
+                         reinterpret_cast<LPARAM>(entry.c_str()));
+    }
+  }
+  SetDlgItemText(HWindow, ID_FPATH, Folder.c_str());
+  SetDlgItemText(HWindow, ID_FNAME, Pattern.c_str());
+}
+
+std::string TFileDialog::SelectedText(int listId) const {
+  auto index = SendDlgItemMessage(HWindow, listId, LB_GETCURSEL, 0, 0);
+  if (index == LB_ERR) return {};
+  auto length = SendDlgItemMessage(HWindow, listId, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
+  if (length == LB_ERR) return {};
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  SendDlgItemMessage(HWindow, listId, LB_GETTEXT, static_cast<WPARAM>(index),
+                     reinterpret_cast<LPARAM>(text.data()));
+  text.resize(static_cast<std::size_t>(length));
+  return text;
+}
+
+void TFileDialog::HandleFileList(RTMessage message) {
+  WORD code = HIWORD(message.WParam);
+  std::string file = SelectedText(ID_FLIST);
+  if (file.empty() || (code != LBN_SELCHANGE && code != LBN_DBLCLK)) return;
+  SetDlgItemText(HWindow, ID_FNAME, file.c_str());
+  if (code == LBN_DBLCLK) ApplyName(file, true);
+}
+
+void TFileDialog::HandleFolderList(RTMessage message) {
+  WORD code = HIWORD(message.WParam);
+  std::string folder = SelectedText(ID_DLIST);
+  if (folder.empty()) return;
+  if (code == LBN_SELCHANGE) {
+    SetDlgItemText(HWindow, ID_FNAME, (folder + "/" + Pattern).c_str());
+  } else if (code == LBN_DBLCLK) {
+    Folder = NormalFolder(fs::path(Folder) / folder);
+    ShowFolder();
+  }
+}

@@ -1,0 +1,42 @@
+// TModule: window creation, modal dialog runs and the error box.
+// Keeps the module's name and start-up values.
+#include "module.h"
+
+#include <string>
+
+#include "../win_user.h"
+#include "dialog.h"
+#include "windows_object.h"
+
+TModule::TModule(LPCSTR name, HINSTANCE instance, LPSTR commandLine)
+    : Name(name ? name : ""), hInstance(instance), lpCmdLine(commandLine) {}
+
+TWindowsObject* TModule::MakeWindow(TWindowsObject* window) {
+  if (!window) return nullptr;
+  if (window->Status == 0 && window->Create()) return window;
+  Error(window->Status != 0 ? window->Status : EM_INVALIDWINDOW);
+  delete window;
+  return nullptr;
+}
+
+int TModule::ExecDialog(TDialog* dialog) {
+  if (!dialog) return IDCANCEL;
+  int result = IDCANCEL;
+  if (dialog->Status != 0) {
+    Error(dialog->Status);
+  } else {
+    result = dialog->Execute();
+    if (result < 0) {
+      Error(dialog->Status);
+      result = dialog->Status;
+    }
+  }
+  delete dialog;
+  return result;
+}
+
+void TModule::Error(int errorCode) {
+  std::string text =
+      "Error received: error code = " + std::to_string(errorCode) + "\nOK to proceed ?";
+  MessageBox(nullptr, text.c_str(), Name.c_str(), MB_YESNO | MB_ICONEXCLAMATION);
+}

@@ -1,0 +1,23 @@
+// Parses the program's embedded resource script on first use.
+// Keeps the parsed script for the program's lifetime.
+#include "program_resources.h"
+
+#include <cstdint>
+
+#include "embedded_file.h"
+
+const ResourceScript& ProgramResources() {
+  static const ResourceScript script = [] {
+    const EmbeddedFile* file = FindEmbeddedFile("blokka.rc");
+    if (!file) return ResourceScript{};
+    return ParseResourceScript(file->Data).Script;
+  }();
+  return script;
+}
+
+ResourceName ToResourceName(LPCSTR name) {
+  if (IS_INTRESOURCE(name)) {
+    return ResourceName{{}, static_cast<int>(reinterpret_cast<std::uintptr_t>(name))};
+  }
+  return ResourceName{name, -1};
+}

@@ -1,0 +1,16 @@
+// Icon handles as Qt sees them: the program's palette-letter icons as pixmaps.
+// An HICON holds its pixmap for the program's lifetime; LoadIcon hands out one per name.
+#pragma once
+
+#include <QIcon>
+#include <QPixmap>
+
+#include "../win_types.h"
+#include "icon_qimage.h"
+
+struct HICON__ {
+  QPixmap Pixmap;
+};
+
+QPixmap IconPixmap(HICON icon);
+QIcon ToQIcon(HICON icon);

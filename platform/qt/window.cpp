@@ -1,0 +1,267 @@
+// The window handle calls that do not depend on a control's kind: lookup, messages,
+// enabling, showing, focus, destruction. Keeps the set of live handles.
+#include "window.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "../win_messages.h"
+#include "../win_styles.h"
+#include "../win_user.h"
+
+namespace {
+
+std::unordered_set<HWND>& LiveWindows() {
+  static std::unordered_set<HWND> live;
+  return live;
+}
+
+std::unordered_map<const QWidget*, HWND>& WindowsByWidget() {
+  static std::unordered_map<const QWidget*, HWND> windows;
+  return windows;
+}
+
+void MarkDestroyed(HWND window) {
+  for (HWND child : window->Children) MarkDestroyed(child);
+  window->Destroyed = true;
+  LiveWindows().erase(window);
+}
+
+}  // namespace
+
+HWND__::HWND__(QWidget* widget, HWND parent, int id, std::string className, WNDPROC procedure,
+               DWORD style)
+    : QObject(widget),
+      Widget(widget),
+      Parent(parent),
+      Id(id),
+      ClassName(std::move(className)),
+      Procedure(procedure),
+      Style(style) {
+  LiveWindows().insert(this);
+  WindowsByWidget()[widget] = this;
+}
+
+HWND__::~HWND__() {
+  LiveWindows().erase(this);
+  // The widget pointer is already cleared here: the widget is being destroyed.
+  std::erase_if(WindowsByWidget(), [this](const auto& entry) { return entry.second == this; });
+}
+
+HWND FindWindowOfWidget(const QWidget* widget) {
+  if (!widget) return nullptr;
+  auto it = WindowsByWidget().find(widget);
+  if (it == WindowsByWidget().end() || it->second->Destroyed) return nullptr;
+  return it->second;
+}
+
+HWND FindEnclosingWindow(const QWidget* widget) {
+  for (; widget; widget = widget->parentWidget()) {
+    if (HWND window = FindWindowOfWidget(widget)) return window;
+  }
+  return nullptr;
+}
+
+HWND DialogOf(HWND window) {
+  if (window && window->Style & WS_CHILD) return window->Parent;
+  return window;
+}
+
+int CountLiveWindows() {
+  return static_cast<int>(LiveWindows().size());
+}
+
+QString FromAnsi(LPCSTR text) {
+  return text ? QString::fromLatin1(text) : QString();
+}
+
+std::string ToAnsi(const QString& text) {
+  return text.toLatin1().toStdString();
+}
+
+int CopyAnsi(const QString& text, LPSTR buffer, int size) {
+  if (!buffer || size <= 0) return 0;
+  QByteArray bytes = text.toLatin1();
+  int count = std::min(static_cast<int>(bytes.size()), size - 1);
+  std::memcpy(buffer, bytes.constData(), static_cast<std::size_t>(count));
+  buffer[count] = '\0';
+  return count;
+}
+
+void SendCommand(HWND dialog, int id, HWND control, WORD code) {
+  SendMessage(dialog, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), code),
+              reinterpret_cast<LPARAM>(control));
+}
+
+void NotifyParent(HWND control, WORD code) {
+  if (!IsWindow(control) || !control->Parent) return;
+  SendCommand(control->Parent, control->Id, control, code);
+}
+
+void NotifyTextChanged(HWND edit) {
+  NotifyParent(edit, EN_UPDATE);
+  NotifyParent(edit, EN_CHANGE);
+}
+
+BOOL IsWindow(HWND window) {
+  return window && LiveWindows().count(window) ? TRUE : FALSE;
+}
+
+LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (!IsWindow(window) || !window->Procedure) return 0;
+  return window->Procedure(window, message, wParam, lParam);
+}
+
+HWND GetDlgItem(HWND dialog, int id) {
+  if (!IsWindow(dialog)) return nullptr;
+  for (HWND child : dialog->Children) {
+    if (child->Id == id) return child;
+  }
+  return nullptr;
+}
+
+int GetDlgCtrlID(HWND control) {
+  return IsWindow(control) ? control->Id : 0;
+}
+
+LRESULT SendDlgItemMessage(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam) {
+  return SendMessage(GetDlgItem(dialog, id), message, wParam, lParam);
+}
+
+BOOL SetWindowText(HWND window, LPCSTR text) {
+  return SendMessage(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)) ? TRUE : FALSE;
+}
+
+int GetWindowText(HWND window, LPSTR buffer, int size) {
+  if (!IsWindow(window)) {
+    CopyAnsi(QString(), buffer, size);
+    return 0;
+  }
+  return static_cast<int>(SendMessage(window, WM_GETTEXT, static_cast<WPARAM>(std::max(size, 0)),
+                                      reinterpret_cast<LPARAM>(buffer)));
+}
+
+BOOL SetDlgItemText(HWND dialog, int id, LPCSTR text) {
+  return SetWindowText(GetDlgItem(dialog, id), text);
+}
+
+UINT GetDlgItemText(HWND dialog, int id, LPSTR buffer, int size) {
+  return static_cast<UINT>(GetWindowText(GetDlgItem(dialog, id), buffer, size));
+}
+
+BOOL EnableWindow(HWND window, BOOL enable) {
+  if (!IsWindow(window) || !window->Widget) return FALSE;
+  BOOL wasDisabled = window->Widget->isEnabled() ? FALSE : TRUE;
+  window->Widget->setEnabled(enable != FALSE);
+  if (enable) {
+    window->Style &= ~WS_DISABLED;
+  } else {
+    window->Style |= WS_DISABLED;
+  }
+  return wasDisabled;
+}
+
+BOOL IsWindowEnabled(HWND window) {
+  return IsWindow(window) && window->Widget && window->Widget->isEnabled() ? TRUE : FALSE;
+}
+
+BOOL IsWindowVisible(HWND window) {
+  return IsWindow(window) && window->Widget && window->Widget->isVisible() ? TRUE : FALSE;
+}
+
+BOOL ShowWindow(HWND window, int showCommand) {
+  if (!IsWindow(window) || !window->Widget) return FALSE;
+  BOOL wasVisible = window->Widget->isVisible() ? TRUE : FALSE;
+  switch (showCommand) {
+    case SW_HIDE:
+      window->Widget->hide();
+      break;
+    case SW_SHOWMINIMIZED:
+      window->Widget->showMinimized();
+      break;
+    default:
+      window->Widget->show();
+      if (window->Widget->isWindow()) window->Widget->activateWindow();
+      break;
+  }
+  return wasVisible;
+}
+
+BOOL DestroyWindow(HWND window) {
+  if (!IsWindow(window)) return FALSE;
+  SendMessage(window, WM_DESTROY, 0, 0);
+  if (!IsWindow(window)) return TRUE;
+  MarkDestroyed(window);
+  if (window->ModalLoop) window->ModalLoop->exit(0);
+  // Deferred, because the call may come from inside a signal or event of this very widget.
+  if (QWidget* widget = window->Widget) {
+    widget->hide();
+    widget->deleteLater();
+  }
+  return TRUE;
+}
+
+HWND GetParent(HWND window) {
+  return IsWindow(window) ? window->Parent : nullptr;
+}
+
+HWND GetFocus() {
+  return FindEnclosingWindow(QApplication::focusWidget());
+}
+
+HWND SetFocus(HWND window) {
+  HWND previous = GetFocus();
+  if (IsWindow(window) && window->Widget) window->Widget->setFocus(Qt::OtherFocusReason);
+  return previous;
+}
+
+BOOL InvalidateRect(HWND window, const RECT* rect, BOOL) {
+  if (!IsWindow(window) || !window->Widget) return FALSE;
+  // Qt always paints the background of the region it repaints, so erase needs nothing more.
+  if (rect) {
+    window->Widget->update(
+        QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top));
+  } else {
+    window->Widget->update();
+  }
+  return TRUE;
+}
+
+int GetClassName(HWND window, LPSTR buffer, int size) {
+  if (!IsWindow(window)) return CopyAnsi(QString(), buffer, size);
+  return CopyAnsi(QString::fromStdString(window->ClassName), buffer, size);
+}
+
+void SetDialogData(HWND dialog, void* data) {
+  if (IsWindow(dialog)) dialog->DialogData = data;
+}
+
+void* GetDialogData(HWND dialog) {
+  return IsWindow(dialog) ? dialog->DialogData : nullptr;
+}
+
+int SetScrollPos(HWND window, int bar, int position, BOOL redraw) {
+  if (bar != SB_CTL) return 0;
+  return static_cast<int>(SendMessage(window, SBM_SETPOS, static_cast<WPARAM>(position), redraw));
+}
+
+int GetScrollPos(HWND window, int bar) {
+  if (bar != SB_CTL) return 0;
+  return static_cast<int>(SendMessage(window, SBM_GETPOS, 0, 0));
+}
+
+void SetScrollRange(HWND window, int bar, int minimum, int maximum, BOOL redraw) {
+  if (bar != SB_CTL) return;
+  SendMessage(window, SBM_SETRANGE, static_cast<WPARAM>(minimum), maximum);
+  if (redraw && IsWindow(window) && window->Widget) window->Widget->repaint();
+}
+
+void GetScrollRange(HWND window, int bar, int* minimum, int* maximum) {
+  if (bar != SB_CTL) return;
+  SendMessage(window, SBM_GETRANGE, reinterpret_cast<WPARAM>(minimum),
+              reinterpret_cast<LPARAM>(maximum));
+}

@@ -1,0 +1,69 @@
+// The registry of window classes, keyed by name without regard to ASCII case.
+// Keeps each registered class with its own copy of the name for the program's lifetime.
+#include "window_class.h"
+
+#include <list>
+#include <string>
+
+namespace {
+
+struct RegisteredClass {
+  std::string Name;
+  WNDCLASS Attributes;
+};
+
+bool SameClassName(const std::string& a, LPCSTR b) {
+  std::size_t i = 0;
+  for (; i < a.size() && b[i]; ++i) {
+    unsigned char ca = static_cast<unsigned char>(a[i]);
+    unsigned char cb = static_cast<unsigned char>(b[i]);
+    if (ca >= 'a' && ca <= 'z') ca = static_cast<unsigned char>(ca - 32);
+    if (cb >= 'a' && cb <= 'z') cb = static_cast<unsigned char>(cb - 32);
+    if (ca != cb) return false;
+  }
+  return i == a.size() && b[i] == '\0';
+}
+
+// A list, so that the names handed out by GetClassInfo stay where they are.
+std::list<RegisteredClass>& Registry() {
+  static std::list<RegisteredClass> registry;
+  return registry;
+}
+
+std::list<RegisteredClass>::iterator FindClass(LPCSTR name) {
+  auto& registry = Registry();
+  for (auto it = registry.begin(); it != registry.end(); ++it) {
+    if (SameClassName(it->Name, name)) return it;
+  }
+  return registry.end();
+}
+
+}  // namespace
+
+BOOL RegisterClass(const WNDCLASS* windowClass) {
+  if (!windowClass || !windowClass->lpszClassName || !windowClass->lpszClassName[0] ||
+      !windowClass->lpfnWndProc) {
+    return FALSE;
+  }
+  if (FindClass(windowClass->lpszClassName) != Registry().end()) return FALSE;
+  RegisteredClass& added =
+      Registry().emplace_back(RegisteredClass{windowClass->lpszClassName, *windowClass});
+  added.Attributes.lpszClassName = added.Name.c_str();
+  added.Attributes.lpszMenuName = nullptr;
+  return TRUE;
+}
+
+BOOL UnregisterClass(LPCSTR className, HINSTANCE) {
+  auto it = FindClass(className);
+  if (it == Registry().end()) return FALSE;
+  Registry().erase(it);
+  return TRUE;
+}
+
+BOOL GetClassInfo(HINSTANCE, LPCSTR className, WNDCLASS* windowClass) {
+  if (!className) return FALSE;
+  auto it = FindClass(className);
+  if (it == Registry().end()) return FALSE;
+  *windowClass = it->Attributes;
+  return TRUE;
+}

@@ -1,0 +1,251 @@
+// Tests of the notifications and of the calls on controls: SetDlgItemText and typing,
+// nesting, focus, clicks, GetDlgItemText limits, SetScrollPos repaints, BM_SETSTATE, cursor.
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <cstring>
+
+#include "qt/window.h"
+#include "window_test_support.h"
+
+namespace {
+
+using Log = std::vector<Notification>;
+
+struct WriteRow {
+  const char* Name;
+  const char* Before;
+  const char* Written;
+};
+
+class SetDlgItemTextNotifies : public MainDialogTest,
+                               public testing::WithParamInterface<WriteRow> {};
+
+TEST_P(SetDlgItemTextNotifies, update_then_change_before_it_returns) {
+  SetDlgItemText(Window, 105, GetParam().Before);
+  Log.clear();
+  ASSERT_TRUE(SetDlgItemText(Window, 105, GetParam().Written));
+  EXPECT_EQ(Log, (::Log{{105, EN_UPDATE}, {105, EN_CHANGE}}));
+  EXPECT_EQ(TextOf(Window, 105), GetParam().Written);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Writes, SetDlgItemTextNotifies,
+    testing::Values(WriteRow{"new_text", "", "README.BLK"},
+                    WriteRow{"unchanged_empty_text", "", ""},
+                    WriteRow{"unchanged_text", "*.BLK", "*.BLK"},
+                    WriteRow{"cleared_text", "abc", ""},
+                    WriteRow{"latin1_text", "", "CAF\xC9.TXT"}),
+    [](const testing::TestParamInfo<WriteRow>& row) { return std::string(row.param.Name); });
+// clang-format on
+
+TEST_F(MainDialogTest, handler_that_writes_another_field_nests_its_notifications) {
+  Dialog->OnNotification = [](RecordingDialog& dialog, RTMessage message) {
+    if (LOWORD(message.WParam) == 101 && HIWORD(message.WParam) == EN_UPDATE) {
+      SetDlgItemText(dialog.HWindow, 105, "*.BLK");
+    }
+  };
+  SetDlgItemText(Window, 101, "*.*");
+  EXPECT_EQ(Log, (::Log{{101, EN_UPDATE}, {105, EN_UPDATE}, {105, EN_CHANGE}, {101, EN_CHANGE}}));
+  EXPECT_EQ(TextOf(Window, 105), "*.BLK");
+}
+
+TEST_F(MainDialogTest, handler_reading_its_field_sees_the_new_text) {
+  std::string seen;
+  Dialog->OnNotification = [&seen](RecordingDialog& dialog, RTMessage message) {
+    if (HIWORD(message.WParam) == EN_UPDATE) seen = TextOf(dialog.HWindow, LOWORD(message.WParam));
+  };
+  SetDlgItemText(Window, 101, "readme.txt");
+  EXPECT_EQ(seen, "readme.txt");
+}
+
+TEST_F(MainDialogTest, handler_may_destroy_the_dialog_between_update_and_change) {
+  Dialog->OnNotification = [](RecordingDialog& dialog, RTMessage message) {
+    if (HIWORD(message.WParam) == EN_UPDATE) dialog.ShutDownWindow(IDCANCEL);
+  };
+  SetDlgItemText(Window, 101, "x");
+  EXPECT_EQ(Log, (::Log{{101, EN_UPDATE}}));
+  EXPECT_FALSE(DialogAlive);
+  EXPECT_FALSE(IsWindow(Window));
+}
+
+struct TypingRow {
+  const char* Name;
+  const char* Before;
+  std::vector<Qt::Key> Keys;
+  const char* After;
+  int Edits;  // each edit notifies EN_UPDATE then EN_CHANGE
+};
+
+class TypingNotifies : public MainDialogTest, public testing::WithParamInterface<TypingRow> {};
+
+TEST_P(TypingNotifies, once_per_edit_from_the_widget) {
+  SetDlgItemText(Window, 101, GetParam().Before);
+  auto* edit = qobject_cast<QLineEdit*>(WidgetOf(Window, 101));
+  edit->setCursorPosition(static_cast<int>(std::strlen(GetParam().Before)));
+  Log.clear();
+  for (Qt::Key key : GetParam().Keys) QTest::keyClick(edit, key);
+  ::Log expected;
+  for (int i = 0; i < GetParam().Edits; ++i) {
+    expected.push_back({101, EN_UPDATE});
+    expected.push_back({101, EN_CHANGE});
+  }
+  EXPECT_EQ(Log, expected);
+  EXPECT_EQ(TextOf(Window, 101), GetParam().After);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Keys, TypingNotifies,
+    testing::Values(
+        TypingRow{"two_letters", "", {Qt::Key_A, Qt::Key_B}, "ab", 2},
+        TypingRow{"backspace", "ab", {Qt::Key_Backspace}, "a", 1},
+        TypingRow{"backspace_in_empty_field_edits_nothing", "", {Qt::Key_Backspace}, "", 0},
+        TypingRow{"cursor_keys_edit_nothing", "ab", {Qt::Key_Left, Qt::Key_Home}, "ab", 0}),
+    [](const testing::TestParamInfo<TypingRow>& row) { return std::string(row.param.Name); });
+// clang-format on
+
+TEST_F(MainDialogTest, focus_changes_notify_kill_then_set) {
+  SetFocus(GetDlgItem(Window, 105));
+  EXPECT_EQ(Log, (::Log{{101, EN_KILLFOCUS}, {105, EN_SETFOCUS}}));
+  Log.clear();
+  SetFocus(GetDlgItem(Window, 102));
+  EXPECT_EQ(Log, (::Log{{105, EN_KILLFOCUS}}));
+  EXPECT_EQ(FocusedId(), 102);
+}
+
+TEST_F(MainDialogTest, button_click_notifies_bn_clicked) {
+  QTest::mouseClick(WidgetOf(Window, 120), Qt::LeftButton);
+  EXPECT_EQ(Clicks(), (std::vector<int>{120}));
+}
+
+struct LimitRow {
+  const char* Name;
+  std::string Text;
+  int Size;
+  std::string Read;
+};
+
+class GetDlgItemTextLimit : public MainDialogTest, public testing::WithParamInterface<LimitRow> {};
+
+TEST_P(GetDlgItemTextLimit, copies_at_most_size_minus_one) {
+  SetDlgItemText(Window, 101, GetParam().Text.c_str());
+  char buffer[512];
+  std::memset(buffer, '#', sizeof buffer);
+  UINT copied = GetDlgItemText(Window, 101, buffer, GetParam().Size);
+  EXPECT_EQ(copied, GetParam().Read.size());
+  EXPECT_EQ(std::string(buffer), GetParam().Read);
+  EXPECT_EQ(buffer[GetParam().Size], '#') << "wrote beyond size";
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, GetDlgItemTextLimit,
+    testing::Values(LimitRow{"fits", "readme.txt", 255, "readme.txt"},
+                    LimitRow{"empty_field", "", 255, ""},
+                    LimitRow{"cut_at_254_of_300", std::string(300, 'x'), 255, std::string(254, 'x')},
+                    LimitRow{"exactly_size_minus_one", "abcd", 5, "abcd"},
+                    LimitRow{"one_more_than_fits", "abcde", 5, "abcd"},
+                    LimitRow{"size_one_gives_empty", "abc", 1, ""}),
+    [](const testing::TestParamInfo<LimitRow>& row) { return std::string(row.param.Name); });
+// clang-format on
+
+TEST_F(MainDialogTest, reading_a_missing_control_gives_empty_text) {
+  char buffer[8] = "xxxxxxx";
+  EXPECT_EQ(GetDlgItemText(Window, 999, buffer, sizeof buffer), 0u);
+  EXPECT_STREQ(buffer, "");
+  EXPECT_FALSE(SetDlgItemText(Window, 999, "x"));
+}
+
+// Counts the paint events of one widget.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+  int Paints = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++Paints;
+    return false;
+  }
+};
+
+struct ScrollStep {
+  const char* Name;
+  int Position;
+  BOOL Redraw;
+  int Old;
+  int Paints;
+};
+
+TEST_F(MainDialogTest, set_scroll_pos_repaints_at_once_and_only_on_change) {
+  HWND bar = GetDlgItem(Window, 110);
+  EnableWindow(bar, TRUE);
+  SetScrollRange(bar, SB_CTL, 0, 100, FALSE);
+  QCoreApplication::sendPostedEvents();
+  PaintCounter counter(bar->Widget);
+  const ScrollStep steps[] = {
+      {"first_move", 10, TRUE, 0, 1},    {"same_position", 10, TRUE, 10, 0},
+      {"next_percent", 11, TRUE, 10, 1}, {"without_redraw", 12, FALSE, 11, 0},
+      {"full", 100, TRUE, 12, 1},        {"beyond_range_clamped", 150, TRUE, 100, 0},
+  };
+  for (const ScrollStep& step : steps) {
+    counter.Paints = 0;
+    EXPECT_EQ(SetScrollPos(bar, SB_CTL, step.Position, step.Redraw), step.Old) << step.Name;
+    EXPECT_EQ(counter.Paints, step.Paints) << step.Name;
+  }
+  EXPECT_EQ(GetScrollPos(bar, SB_CTL), 100);
+  int minimum = -1, maximum = -1;
+  GetScrollRange(bar, SB_CTL, &minimum, &maximum);
+  EXPECT_EQ(minimum, 0);
+  EXPECT_EQ(maximum, 100);
+  EXPECT_EQ(SetScrollPos(bar, 0 /* SB_HORZ: the window's own bar, which dialogs lack */, 5, TRUE),
+            0);
+}
+
+TEST_F(MainDialogTest, bm_setstate_draws_the_button_pressed_and_released) {
+  HWND ok = GetDlgItem(Window, IDOK);
+  auto* button = qobject_cast<QPushButton*>(ok->Widget.data());
+  PaintCounter counter(button);
+  SendMessage(ok, BM_SETSTATE, 1, 0);
+  EXPECT_TRUE(button->isDown());
+  EXPECT_TRUE(IsWindowEnabled(ok));
+  EXPECT_GE(counter.Paints, 1) << "drawn pressed at once";
+  SendMessage(ok, BM_SETSTATE, 0, 0);
+  EXPECT_FALSE(button->isDown());
+  EXPECT_TRUE(Log.empty()) << "the state is no click";
+}
+
+TEST_F(MainDialogTest, enable_window_returns_whether_it_was_disabled) {
+  HWND bar = GetDlgItem(Window, 110);
+  EXPECT_FALSE(IsWindowEnabled(bar));
+  EXPECT_TRUE(EnableWindow(bar, TRUE));
+  EXPECT_TRUE(IsWindowEnabled(bar));
+  EXPECT_FALSE(EnableWindow(bar, TRUE));
+  EXPECT_FALSE(EnableWindow(bar, FALSE));
+  EXPECT_FALSE(IsWindowEnabled(bar));
+}
+
+TEST_F(MainDialogTest, set_cursor_shows_the_wait_cursor_and_returns_the_previous) {
+  HCURSOR wait = LoadCursor(nullptr, IDC_WAIT);
+  ASSERT_NE(wait, nullptr);
+  HCURSOR previous = SetCursor(wait);
+  ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+  EXPECT_EQ(SetCursor(previous), wait);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(previous, LoadCursor(nullptr, IDC_ARROW));
+}
+
+TEST_F(MainDialogTest, invalidate_rect_repaints_the_whole_window) {
+  QCoreApplication::sendPostedEvents();
+  PaintCounter counter(Window->Widget);
+  EXPECT_TRUE(InvalidateRect(Window, nullptr, TRUE));
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(counter.Paints, 1);
+}
+
+}  // namespace

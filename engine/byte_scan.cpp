@@ -5,6 +5,7 @@ namespace {
 
 inline bool IsLineByte(char c) { return c == '\n' || c == '\r' || c == '\0'; }
 
+#ifndef BLOKKA_SSE2
 // Copies one byte of a word run; prevSpace tells whether the last byte seen was white space,
 // whose single space has then already been written.
 inline void CopyWordByte(char c, char*& out, bool& prevSpace) {
@@ -16,6 +17,7 @@ inline void CopyWordByte(char c, char*& out, bool& prevSpace) {
     prevSpace = false;
   }
 }
+#endif
 
 }  // namespace
 
@@ -53,8 +55,7 @@ size_t CopyUntilLineByte(char* dst, const char* src, size_t n, LineShape& shape)
       endsInSpace = ((spaces >> (count - 1)) & 1) != 0;
     }
     if (count < 16) {
-      shape.singleSpaced = singleSpaced;
-      shape.endsInSpace = endsInSpace;
+      shape = LineShape{singleSpaced, endsInSpace};
       return i + count;
     }
   }
@@ -67,8 +68,7 @@ size_t CopyUntilLineByte(char* dst, const char* src, size_t n, LineShape& shape)
     if (static_cast<unsigned char>(c) < ' ' || (isSpace && endsInSpace)) singleSpaced = false;
     endsInSpace = isSpace;
   }
-  shape.singleSpaced = singleSpaced;
-  shape.endsInSpace = endsInSpace;
+  shape = LineShape{singleSpaced, endsInSpace};
   return i;
 }
 
@@ -77,24 +77,36 @@ size_t CopyWordsSingleSpaced(char* out, const char* src, size_t n) {
   bool prevSpace = false;
 #ifdef BLOKKA_SSE2
   const __m128i space = _mm_set1_epi8(' '), tab = _mm_set1_epi8('\t'), four = _mm_set1_epi8(4);
-  for (size_t i = 0; i < n; i += SCAN_SLACK) {
-    size_t count = n - i < SCAN_SLACK ? n - i : SCAN_SLACK;
+  for (size_t i = 0; i < n; i += 16) {
+    unsigned count = n - i < 16 ? static_cast<unsigned>(n - i) : 16;
     unsigned valid = (1u << count) - 1;
     __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-    unsigned spaces = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, space))) & valid;
     // Tab, LF, VT, FF and CR are the bytes 9..13: v - 9 is then at most 4, unsigned.
     __m128i fromTab = _mm_sub_epi8(v, tab);
-    unsigned others = static_cast<unsigned>(_mm_movemask_epi8(
-                          _mm_cmpeq_epi8(_mm_min_epu8(fromTab, four), fromTab))) &
-                      valid;
-    // Text already single-spaced goes through as a block.
-    if (others == 0 && (spaces & ((spaces << 1) | (prevSpace ? 1u : 0u))) == 0) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), v);
+    __m128i white = _mm_or_si128(_mm_cmpeq_epi8(v, space),
+                                 _mm_cmpeq_epi8(_mm_min_epu8(fromTab, four), fromTab));
+    unsigned whiteBits = static_cast<unsigned>(_mm_movemask_epi8(white)) & valid;
+    // Every white byte becomes a space; one that follows white space is dropped.
+    __m128i spaced = _mm_or_si128(_mm_andnot_si128(white, v), _mm_and_si128(white, space));
+    unsigned drop = whiteBits & ((whiteBits << 1) | (prevSpace ? 1u : 0u));
+    if (drop == 0) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), spaced);
       out += count;
-      prevSpace = ((spaces >> (count - 1)) & 1) != 0;
-      continue;
+    } else {
+      // The runs of kept bytes go out one by one, each as a whole block from a copy.
+      alignas(16) char block[32];
+      _mm_store_si128(reinterpret_cast<__m128i*>(block), spaced);
+      _mm_store_si128(reinterpret_cast<__m128i*>(block + 16), _mm_setzero_si128());
+      for (unsigned keep = valid & ~drop; keep != 0;) {
+        unsigned first = static_cast<unsigned>(__builtin_ctz(keep));
+        unsigned run = static_cast<unsigned>(__builtin_ctz(~(keep >> first)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + first)));
+        out += run;
+        keep &= ~(((1u << run) - 1) << first);
+      }
     }
-    for (size_t j = i; j < i + count; ++j) CopyWordByte(src[j], out, prevSpace);
+    prevSpace = ((whiteBits >> (count - 1)) & 1) != 0;
   }
 #else
   for (size_t i = 0; i < n; ++i) CopyWordByte(src[i], out, prevSpace);

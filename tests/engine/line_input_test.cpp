@@ -150,7 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ShapeCase{"cr_joins_two_spaces", "one \r two\n", false},
                     ShapeCase{"nul", std::string("ab\0 c\n", 6), false},
                     ShapeCase{"unterminated", "last words", true},
-                    ShapeCase{"high_bytes", "caf\xE9 \xA0\xFF\n", true}),
+                    ShapeCase{"high_bytes", "caf\xE9 \xA0\xFF\n", true},
+                    ShapeCase{"indent_is_not_single_spaced", "     such a paragraph\n", false}),
     [](const testing::TestParamInfo<ShapeCase>& row) { return std::string(row.param.name); });
 
 // The bar as the window keeps it: at 1 from the start of a run, then wherever it was moved.

@@ -145,6 +145,8 @@ TEST_F(WordOutput, EveryNewlineGoesOutAsCrLf) {
 TEST_F(WordOutput, SingleSpacedLinesGiveWhatTheWordScanGives) {
   const std::string texts[] = {"one two three\n", "single\n", "trailing space \n",
                                " leading space\n", "ends without newline", "two  spaces\n",
+                               "     indented words\n", "     indented  twice\n",
+                               std::string(20, ' ') + "deep indent here\n",
                                Words(1022) + "\n"};
   for (const std::string& text : texts) {
     SCOPED_TRACE(text);

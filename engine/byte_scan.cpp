@@ -21,54 +21,26 @@ inline void CopyWordByte(char c, char*& out, bool& prevSpace) {
 
 }  // namespace
 
-size_t CopyUntilLineByte(char* dst, const char* src, size_t n, LineShape& shape) {
-  // Kept in registers through the loop and stored once.
-  bool singleSpaced = shape.singleSpaced, endsInSpace = shape.endsInSpace;
+size_t CopyUntilLineByte(char* dst, const char* src, size_t n) {
   size_t i = 0;
 #ifdef BLOKKA_SSE2
-  const __m128i space = _mm_set1_epi8(' ');
+  const __m128i lastControl = _mm_set1_epi8(0x1F);
   for (; i + 16 <= n; i += 16) {
     __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), v);
-    unsigned spaces = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, space)));
-    unsigned upToSpace = static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, space), v)));
-    unsigned controls = upToSpace & ~spaces;
-    unsigned count = 16;
-    if (controls != 0) {
-      // A block with a control byte: the line may end in it, and what stands before the end
-      // decides the shape.
-      unsigned stops = static_cast<unsigned>(_mm_movemask_epi8(
-          _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')),
-                                    _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))),
-                       _mm_cmpeq_epi8(v, _mm_setzero_si128()))));
-      if (stops != 0) {
-        count = static_cast<unsigned>(__builtin_ctz(stops));
-        unsigned before = (1u << count) - 1;
-        spaces &= before;
-        controls &= before;
-      }
-      if (controls != 0) singleSpaced = false;
-    }
-    if (count > 0) {
-      if (spaces & ((spaces << 1) | (endsInSpace ? 1u : 0u))) singleSpaced = false;
-      endsInSpace = ((spaces >> (count - 1)) & 1) != 0;
-    }
-    if (count < 16) {
-      shape = LineShape{singleSpaced, endsInSpace};
-      return i + count;
-    }
+    // Most blocks hold no control byte at all: one compare tells.
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, lastControl), v)) == 0) continue;
+    unsigned stops = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')),
+                                  _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))),
+                     _mm_cmpeq_epi8(v, _mm_setzero_si128()))));
+    if (stops != 0) return i + static_cast<size_t>(__builtin_ctz(stops));
   }
 #endif
-  for (; i < n; ++i) {
-    char c = src[i];
-    if (IsLineByte(c)) break;
-    dst[i] = c;
-    bool isSpace = c == ' ';
-    if (static_cast<unsigned char>(c) < ' ' || (isSpace && endsInSpace)) singleSpaced = false;
-    endsInSpace = isSpace;
+  while (i < n && !IsLineByte(src[i])) {
+    dst[i] = src[i];
+    ++i;
   }
-  shape = LineShape{singleSpaced, endsInSpace};
   return i;
 }
 

@@ -27,18 +27,9 @@ inline void CopyWithSlack(char* dst, const char* src, size_t n) {
 #endif
 }
 
-// What a line's scan has seen so far, carried from one piece of the line to the next.
-struct LineShape {
-  // No white space but single spaces, and no other control byte: such a line's words can be
-  // copied as they stand.
-  bool singleSpaced = true;
-  bool endsInSpace = false;  // the last byte copied was a space
-};
-
 // Copies src[0, k) to dst, where k is the index of the first newline, CR or NUL in src[0, n),
-// or n when there is none; returns k and notes the copied bytes in shape. May write dst[k, n)
-// as well, never beyond dst + n.
-size_t CopyUntilLineByte(char* dst, const char* src, size_t n, LineShape& shape);
+// or n when there is none; returns k. May write dst[k, n) as well, never beyond dst + n.
+size_t CopyUntilLineByte(char* dst, const char* src, size_t n);
 
 // White space as the word scan sees it: tab, LF, VT, FF, CR and space.
 inline bool IsWordSpace(unsigned char c) {

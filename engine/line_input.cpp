@@ -55,7 +55,6 @@ bool LineReader::ReadLine(TextLine& line) {
   constexpr size_t NO_NUL = LINE_BUFFER_SIZE;
   size_t stored = 0;
   size_t firstNul = NO_NUL;
-  LineShape shape;
   while (stored < LIMIT) {
     if (pos_ == end_ && !Refill()) break;
     size_t avail = end_ - pos_;
@@ -63,7 +62,7 @@ bool LineReader::ReadLine(TextLine& line) {
     // Past a NUL the line's text is over: what follows up to the newline only counts toward
     // the piece, so binary input is skipped through rather than copied byte by byte.
     size_t plain = firstNul == NO_NUL
-                       ? CopyUntilLineByte(line.text + stored, block_ + pos_, n, shape)
+                       ? CopyUntilLineByte(line.text + stored, block_ + pos_, n)
                        : CountUntilNewlineOrCr(block_ + pos_, n);
     stored += plain;
     pos_ += plain;
@@ -77,7 +76,6 @@ bool LineReader::ReadLine(TextLine& line) {
   if (failed_ || stored == 0) return false;
   line.text[stored] = '\0';
   line.length = static_cast<int>(firstNul == NO_NUL ? stored : firstNul);
-  line.singleSpaced = shape.singleSpaced && firstNul == NO_NUL;
   return true;
 }
 

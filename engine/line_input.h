@@ -16,7 +16,6 @@ constexpr int LINE_BUFFER_SIZE = 1024;
 struct TextLine {
   char text[LINE_BUFFER_SIZE + SCAN_SLACK];
   int length;
-  bool singleSpaced;  // as LineShape: set by the reader; trimming can only make it truer
 };
 
 // Reads lines from a descriptor as a text-mode stream would deliver them to a line read of

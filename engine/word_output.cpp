@@ -110,17 +110,6 @@ void EmitBytes(const char* bytes, size_t count) {
 void SplitWords(const TextLine& line) {
   const char* const text = line.text;
   const size_t length = static_cast<size_t>(line.length);
-  const size_t content = length > 0 && text[length - 1] == '\n' ? length - 1 : length;
-  if (line.singleSpaced && content > 0 && text[0] != ' ' && text[content - 1] != ' ') {
-    // The words already stand single-spaced: all but the last go out as they are.
-    ReleasePendingWord();
-    const void* space = memrchr(text, ' ', content);
-    size_t last = space ? static_cast<size_t>(static_cast<const char*>(space) - text) + 1 : 0;
-    CopyWithSlack(Reserve(last), text, last);
-    OutputPos += last;
-    HoldWord(text + last, content - last);
-    return;
-  }
   const char* p = text;
   const char* const end = text + length;
   while (p < end && IsWordSpace(static_cast<unsigned char>(*p))) ++p;

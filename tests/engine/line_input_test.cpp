@@ -111,49 +111,6 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"high_bytes_unchanged", "\x80\xff\xe9\n", {"\x80\xff\xe9\n"}, 4}),
     [](const testing::TestParamInfo<ReadCase>& row) { return std::string(row.param.name); });
 
-struct ShapeCase {
-  const char* name;
-  std::string bytes;
-  bool singleSpaced;
-};
-
-void PrintTo(const ShapeCase& row, std::ostream* os) { *os << row.name; }
-
-class LineShapeTable : public testing::TestWithParam<ShapeCase> {};
-
-TEST_P(LineShapeTable, MarksLinesWhoseWordsStandSingleSpaced) {
-  const ShapeCase& c = GetParam();
-  for (size_t capacity : {1, 5, 17, 4096}) {
-    SCOPED_TRACE("capacity " + std::to_string(capacity));
-    int fd = MemoryFile(c.bytes);
-    std::vector<char> block(capacity);
-    LineReader reader(fd, block.data(), capacity, 0);
-    TextLine line;
-    ASSERT_TRUE(reader.ReadLine(line));
-    EXPECT_EQ(line.singleSpaced, c.singleSpaced);
-    close(fd);
-  }
-}
-
-const std::string A15(15, 'a');
-
-INSTANTIATE_TEST_SUITE_P(
-    Lines, LineShapeTable,
-    testing::Values(ShapeCase{"plain_words", "one two three four five six seven\n", true},
-                    ShapeCase{"double_space", "one two  three four five six seven\n", false},
-                    ShapeCase{"double_space_across_blocks", A15 + "  b\n", false},
-                    ShapeCase{"spaces_a_block_apart", A15 + " " + A15 + " b\n", true},
-                    ShapeCase{"tab", "one\ttwo\n", false},
-                    ShapeCase{"vertical_tab_late", A15 + A15 + "x\vy\n", false},
-                    ShapeCase{"other_control_byte", "one\x01two\n", false},
-                    ShapeCase{"cr_between_words_dropped", "one\r two\n", true},
-                    ShapeCase{"cr_joins_two_spaces", "one \r two\n", false},
-                    ShapeCase{"nul", std::string("ab\0 c\n", 6), false},
-                    ShapeCase{"unterminated", "last words", true},
-                    ShapeCase{"high_bytes", "caf\xE9 \xA0\xFF\n", true},
-                    ShapeCase{"indent_is_not_single_spaced", "     such a paragraph\n", false}),
-    [](const testing::TestParamInfo<ShapeCase>& row) { return std::string(row.param.name); });
-
 // The bar as the window keeps it: at 1 from the start of a run, then wherever it was moved.
 class ShownBar : public ProgressBar {
  public:

@@ -28,13 +28,10 @@ class WordOutput : public testing::Test {
     return ReadDescriptor(fd_);
   }
 
-  // Not marked single-spaced, so that every byte goes through the word scan; lines that the
-  // reader marks are compared with it below.
   static const TextLine& AsLine(const std::string& text) {
     static TextLine line;
     memcpy(line.text, text.data(), text.size());
     line.length = static_cast<int>(text.size());
-    line.singleSpaced = false;
     return line;
   }
   static void Start(const std::string& text) { StartWords(AsLine(text)); }
@@ -140,40 +137,20 @@ TEST_F(WordOutput, EveryNewlineGoesOutAsCrLf) {
   EXPECT_EQ(Written(), "\r\n\r\na\r\nb");
 }
 
-// Lines as the reader marks them take the block copy; the result must be what the word scan
-// gives for the same bytes.
-TEST_F(WordOutput, SingleSpacedLinesGiveWhatTheWordScanGives) {
-  const std::string texts[] = {"one two three\n", "single\n", "trailing space \n",
-                               " leading space\n", "ends without newline", "two  spaces\n",
-                               "     indented words\n", "     indented  twice\n",
-                               std::string(20, ' ') + "deep indent here\n",
-                               Words(1022) + "\n"};
-  for (const std::string& text : texts) {
-    SCOPED_TRACE(text);
-    int in = MemoryFile(text);
-    char block[64];
-    LineReader reader(in, block, sizeof block, 0);
-    TextLine line;
-    ASSERT_TRUE(reader.ReadLine(line));
-    close(in);
-
-    StartOutput(fd_);
-    ftruncate(fd_, 0);
-    StartWords(line);
-    Split("tail\n");
-    EndWordsWithNewline();
-    std::string asRead = Written();
-
-    ftruncate(fd_, 0);
-    lseek(fd_, 0, SEEK_SET);
-    StartOutput(fd_);
-    line.singleSpaced = false;
-    StartWords(line);
-    Split("tail\n");
-    EndWordsWithNewline();
-    EXPECT_EQ(asRead, Written());
-    EXPECT_EQ(asRead, Joined(text + " tail") + "\r\n");
-    lseek(fd_, 0, SEEK_SET);
+// Words longer than a block, and white space at every place a block can cut it.
+TEST_F(WordOutput, EveryCutOfTheWhiteSpaceGivesSingleSpaces) {
+  for (int lead = 0; lead < 20; ++lead) {
+    for (const char* gap : {" ", "  ", "\t", " \t \v", "   \f   "}) {
+      std::string text = std::string(static_cast<size_t>(lead), 'x') + gap + "yy" + gap +
+                         std::string(17, 'z') + gap + "w\n";
+      SCOPED_TRACE(text);
+      ftruncate(fd_, 0);
+      lseek(fd_, 0, SEEK_SET);
+      StartOutput(fd_);
+      Start(text);
+      EndWordsWithNewline();
+      EXPECT_EQ(Written(), Joined(text) + "\r\n");
+    }
   }
 }
 

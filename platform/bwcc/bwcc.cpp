@@ -1,0 +1,71 @@
+// The library's four entry points: class registration, dialog creation through the platform's
+// dialog calls, and the dialog window procedure. Keeps nothing beyond the registered classes.
+#include "bwcc.h"
+
+#include "dialog_look.h"
+#include "shade.h"
+#include "win_messages.h"
+#include "win_user.h"
+#include "window_class.h"
+
+namespace {
+
+bool IsRegistered(LPCSTR className) {
+  WNDCLASS existing;
+  return GetClassInfo(nullptr, className, &existing) != FALSE;
+}
+
+bool RegisterDialogClass() {
+  if (IsRegistered(BWCC_DIALOG_CLASS)) return true;
+  WNDCLASS windowClass;
+  windowClass.style = CS_HREDRAW | CS_VREDRAW;
+  windowClass.lpfnWndProc = BorDefDialogProc;
+  windowClass.cbWndExtra = DLGWINDOWEXTRA;
+  windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  // No background brush: the dialog look paints the whole face itself.
+  windowClass.lpszClassName = BWCC_DIALOG_CLASS;
+  return RegisterClass(&windowClass) != FALSE;
+}
+
+bool RegisterShadeClass() {
+  if (!IsRegistered(SHADE_CLASS)) {
+    WNDCLASS windowClass;
+    windowClass.lpfnWndProc = ShadeProcedure;
+    windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    windowClass.lpszClassName = SHADE_CLASS;
+    if (!RegisterClass(&windowClass)) return false;
+  }
+  RegisterShadeFactory();
+  return true;
+}
+
+}  // namespace
+
+extern "C" {
+
+BOOL BorRegister(void) {
+  bool dialog = RegisterDialogClass();
+  bool shade = RegisterShadeClass();
+  return dialog && shade ? TRUE : FALSE;
+}
+
+int BorDialogBox(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC procedure,
+                 LPARAM param) {
+  // The program counts on the classes whenever it makes a dialog, not only after BorRegister.
+  if (!BorRegister()) return -1;
+  return DialogBoxParam(instance, templateName, owner, procedure, param);
+}
+
+HWND BorCreateDialog(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC procedure,
+                     LPARAM param) {
+  if (!BorRegister()) return nullptr;
+  return CreateDialogParam(instance, templateName, owner, procedure, param);
+}
+
+LRESULT BorDefDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  // Every control exists by now, and the dialog procedure's set-up sees the styled widgets.
+  if (message == WM_INITDIALOG) ApplyDialogLook(dialog);
+  return DefDlgProc(dialog, message, wParam, lParam);
+}
+
+}  // extern "C"

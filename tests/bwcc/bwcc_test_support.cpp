@@ -1,0 +1,99 @@
+// The libbwcc tests' main window class, recording dialog procedure, and picture helpers.
+// Keeps nothing between calls beyond the registered class.
+#include "bwcc_test_support.h"
+
+#include <QApplication>
+#include <QColor>
+#include <QPixmap>
+#include <QWindow>
+#include <algorithm>
+
+#include "bwcc.h"
+#include "qt/window.h"
+#include "window_class.h"
+
+void RegisterMainWindowClass() {
+  WNDCLASS existing;
+  if (GetClassInfo(nullptr, "bordlg_MainWinDlg", &existing)) return;
+  WNDCLASS windowClass;
+  windowClass.style = CS_HREDRAW | CS_VREDRAW;
+  windowClass.lpfnWndProc = BorDefDialogProc;
+  windowClass.cbWndExtra = DLGWINDOWEXTRA;
+  windowClass.hIcon = LoadIcon(GetModuleInstance(), "Blokka");
+  windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  windowClass.hbrBackground = COLOR_WINDOW + 1;
+  windowClass.lpszClassName = "bordlg_MainWinDlg";
+  ASSERT_TRUE(RegisterClass(&windowClass));
+}
+
+BOOL RecordingProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_INITDIALOG) {
+    auto* log = reinterpret_cast<ProcedureLog*>(lParam);
+    SetDialogData(dialog, log);
+    log->InitParam = lParam;
+    ++log->InitDialogs;
+    return TRUE;
+  }
+  auto* log = static_cast<ProcedureLog*>(GetDialogData(dialog));
+  if (message != WM_COMMAND || !log) return FALSE;
+  int id = LOWORD(wParam);
+  log->Commands.push_back({id, HIWORD(wParam)});
+  if (dialog->ModalLoop && (id == IDOK || id == IDCANCEL)) EndDialog(dialog, id);
+  return TRUE;
+}
+
+HWND CreateMainDialog(ProcedureLog& log) {
+  RegisterMainWindowClass();
+  HWND dialog = BorCreateDialog(GetModuleInstance(), "Blokka", nullptr, RecordingProcedure,
+                                reinterpret_cast<LPARAM>(&log));
+  if (!dialog) return nullptr;
+  QApplication::setActiveWindow(dialog->Widget);
+  QCoreApplication::processEvents();
+  return dialog;
+}
+
+std::vector<HWND> FramesOf(HWND dialog) {
+  std::vector<HWND> frames;
+  for (HWND child : dialog->Children) {
+    if (child->ClassName == "BorShade") frames.push_back(child);
+  }
+  return frames;
+}
+
+QImage GrabDialog(HWND dialog) {
+  return dialog->Widget->grab().toImage();
+}
+
+int LightnessAt(const QImage& picture, HWND control, QPoint point) {
+  QPoint inDialog = control->Widget->mapTo(control->Widget->window(), point);
+  return QColor(picture.pixel(inDialog)).lightness();
+}
+
+std::vector<std::string> ControlsHiddenByFrames(HWND dialog) {
+  std::vector<std::string> failures;
+  QWidget* face = dialog->Widget;
+  const QObjectList& stack = face->children();  // bottom first
+  for (HWND frame : FramesOf(dialog)) {
+    for (HWND control : dialog->Children) {
+      if (control == frame) continue;
+      QRect overlap = frame->Widget->geometry() & control->Widget->geometry();
+      if (overlap.isEmpty()) continue;
+      bool controlIsFrame = control->ClassName == "BorShade";
+      // Of two frames, only the inner one must lie above the other: skip the outer one.
+      if (controlIsFrame && control->Widget->geometry().contains(frame->Widget->geometry())) {
+        continue;
+      }
+      std::string pair = "frame " + std::to_string(frame->Id) + " over control " +
+                         std::to_string(control->Id) + " (" + control->ClassName + ")";
+      if (stack.indexOf(frame->Widget) > stack.indexOf(control->Widget)) {
+        failures.push_back(pair + " in the stacking order");
+      }
+      QPoint centre = control->Widget->geometry().center();
+      QWidget* top = face->childAt(centre);
+      if (!controlIsFrame && top != control->Widget && !control->Widget->isAncestorOf(top)) {
+        failures.push_back(pair + " at its centre");
+      }
+    }
+  }
+  return failures;
+}

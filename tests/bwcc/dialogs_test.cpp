@@ -1,0 +1,189 @@
+// Tests of the three BWCC templates made through the library's entry points: their classes,
+// frames, borderless fields, tab order, and the main dialog's default processing and keys.
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTest>
+#include <string>
+
+#include "bwcc.h"
+#include "bwcc_test_support.h"
+#include "qt/window.h"
+
+namespace {
+
+struct Frame {
+  int Id;
+  DWORD Style;
+  bool operator==(const Frame&) const = default;
+};
+
+void PrintTo(const Frame& frame, std::ostream* out) {
+  *out << "{" << frame.Id << ", 0x" << std::hex << frame.Style << std::dec << "}";
+}
+
+struct TemplateRow {
+  const char* Name;
+  LPCSTR Template;
+  bool Modal;  // made through the modal entry point, else the modeless one
+  const char* ClassName;
+  std::vector<Frame> Frames;  // in template order
+  std::vector<int> BorderlessEdits;
+};
+
+void PrintTo(const TemplateRow& row, std::ostream* out) {
+  *out << row.Name;
+}
+
+// What every template shows, whichever entry point made it.
+void ExpectLibraryDialog(HWND dialog, const TemplateRow& row) {
+  char className[64];
+  GetClassName(dialog, className, sizeof className);
+  EXPECT_STREQ(className, row.ClassName);
+  EXPECT_EQ(dialog->Procedure, &BorDefDialogProc) << "the class has the library's procedure";
+  std::vector<Frame> frames;
+  for (HWND frame : FramesOf(dialog)) frames.push_back({frame->Id, frame->Style});
+  EXPECT_EQ(frames, row.Frames);
+  for (int id : row.BorderlessEdits) {
+    // No ASSERT here: inside a modal run it would leave the dialog open for ever.
+    auto* edit = qobject_cast<QLineEdit*>(WidgetOf(dialog, id));
+    EXPECT_NE(edit, nullptr) << "edit field " << id;
+    if (edit) {
+      EXPECT_FALSE(edit->hasFrame()) << "edit field " << id << " has a border of its own";
+    }
+  }
+  EXPECT_EQ(ControlsHiddenByFrames(dialog), std::vector<std::string>{});
+}
+
+class Templates : public WindowTest, public testing::WithParamInterface<TemplateRow> {};
+
+TEST_P(Templates, build_through_the_library_with_frames_behind_their_controls) {
+  const TemplateRow& row = GetParam();
+  ProcedureLog log;
+  if (!row.Modal) {
+    HWND dialog = CreateMainDialog(log);
+    ASSERT_NE(dialog, nullptr);
+    ExpectLibraryDialog(dialog, row);
+    DestroyWindow(dialog);
+    return;
+  }
+  ModalAnswerer answerer;
+  answerer.Then([&row](QWidget* window) {
+    HWND dialog = FindWindowOfWidget(window);
+    ExpectLibraryDialog(dialog, row);
+    QTest::mouseClick(WidgetOf(dialog, IDOK), Qt::LeftButton);
+  });
+  EXPECT_EQ(BorDialogBox(GetModuleInstance(), row.Template, nullptr, RecordingProcedure,
+                         reinterpret_cast<LPARAM>(&log)),
+            IDOK);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bwcc, Templates,
+    testing::Values(TemplateRow{"main_dialog",
+                                "Blokka",
+                                false,
+                                "bordlg_MainWinDlg",
+                                {{-1, 0x50008006}, {107, 0x50008001}, {108, 0x50008001}},
+                                {101, 105}},
+                    TemplateRow{
+                        "about_box", "ABOUT_BLOKKA", true, "bordlg", {{-1, 0x50008006}}, {}},
+                    TemplateRow{"file_open_dialog",
+                                MAKEINTRESOURCE(32512),
+                                true,
+                                "bordlg",
+                                {{4096, 0x50008001}, {4097, 0x50008006}},
+                                {4095}}),
+    [](const testing::TestParamInfo<TemplateRow>& row) { return row.param.Name; });
+
+class MainDialog : public WindowTest {
+ protected:
+  void SetUp() override {
+    Dialog = CreateMainDialog(Log);
+    ASSERT_NE(Dialog, nullptr);
+    // The program's pre-processing hook: the dialog keyboard interface of the main dialog.
+    SetMessageHook([](MSG* message,
+                      void* dialog) { return IsDialogMessage(static_cast<HWND>(dialog), message); },
+                   Dialog);
+  }
+  void TearDown() override {
+    SetMessageHook(nullptr, nullptr);
+    DestroyWindow(Dialog);
+    WindowTest::TearDown();
+  }
+
+  ProcedureLog Log;
+  HWND Dialog = nullptr;
+};
+
+TEST_F(MainDialog, caption_ends_with_the_build_name) {
+  EXPECT_EQ(Dialog->Widget->windowTitle().toStdString(),
+            "BLOKKA v1.0g  Text Re-Formatter  [BWCC Version]");
+}
+
+TEST_F(MainDialog, tab_order_is_input_browse_output_ok_exit_about) {
+  SetFocus(GetDlgItem(Dialog, 101));
+  std::vector<int> order{FocusedId()};
+  for (int i = 0; i < 6; ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    order.push_back(FocusedId());
+  }
+  EXPECT_EQ(order, (std::vector<int>{101, 102, 105, IDOK, IDCANCEL, 120, 101}));
+  std::vector<int> backwards{FocusedId()};
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+  backwards.push_back(FocusedId());
+  EXPECT_EQ(backwards, (std::vector<int>{101, 120}));
+}
+
+TEST_F(MainDialog, frames_keep_a_window_text_they_do_not_show) {
+  HWND frame = GetDlgItem(Dialog, 107);
+  EXPECT_TRUE(SetWindowText(frame, "Input"));
+  char text[16];
+  EXPECT_EQ(GetWindowText(frame, text, sizeof text), 5);
+  EXPECT_STREQ(text, "Input");
+}
+
+TEST_F(MainDialog, typing_into_a_borderless_field_notifies_the_dialog) {
+  QWidget* input = WidgetOf(Dialog, 101);
+  input->setFocus();
+  Log.Commands.clear();
+  QTest::keyClicks(input, "a");
+  EXPECT_EQ(Log.Commands, (std::vector<Notification>{{101, EN_UPDATE}, {101, EN_CHANGE}}));
+  EXPECT_EQ(TextOf(Dialog, 101), "a");
+}
+
+// The library styles its own dialogs only: the program's message boxes keep the standard look.
+TEST_F(MainDialog, message_box_owned_by_a_library_dialog_keeps_the_standard_look) {
+  QWidget* face = Dialog->Widget;
+  ModalAnswerer answerer;
+  answerer.Then([face](QWidget* window) {
+    QPalette standard = window->style()->standardPalette();
+    EXPECT_EQ(window->palette().color(QPalette::Window), standard.color(QPalette::Window));
+    EXPECT_EQ(window->palette().color(QPalette::Button), standard.color(QPalette::Button));
+    EXPECT_NE(window->style(), face->style());
+    ClickMessageBoxButton(window, "OK");
+  });
+  EXPECT_EQ(MessageBox(Dialog, "Reformatting finished.", "Blokka", MB_OK | MB_ICONINFORMATION),
+            IDOK);
+}
+
+class FileOpenDialog : public WindowTest {};
+
+TEST_F(FileOpenDialog, name_field_takes_typing_and_cancel_ends_with_its_id) {
+  ProcedureLog log;
+  ModalAnswerer answerer;
+  answerer.Then([](QWidget* window) {
+    HWND dialog = FindWindowOfWidget(window);
+    QTest::keyClicks(WidgetOf(dialog, 4095), "notes.txt");
+    EXPECT_EQ(TextOf(dialog, 4095), "notes.txt");
+    QTest::mouseClick(WidgetOf(dialog, IDCANCEL), Qt::LeftButton);
+  });
+  EXPECT_EQ(BorDialogBox(GetModuleInstance(), MAKEINTRESOURCE(32512), nullptr, RecordingProcedure,
+                         reinterpret_cast<LPARAM>(&log)),
+            IDCANCEL);
+  ASSERT_FALSE(log.Commands.empty());
+  EXPECT_EQ(log.Commands.back(), (Notification{IDCANCEL, BN_CLICKED}));
+}
+
+}  // namespace

@@ -1,0 +1,14 @@
+// TBlokkaApp: the application object, which makes the main dialog its main window and gives
+// the dialog keyboard interface the first look at every keyboard message. Keeps no data.
+#pragma once
+
+#include "owl/application.h"
+
+class TBlokkaApp : public TApplication {
+ public:
+  using TApplication::TApplication;
+
+  void InitMainWindow() override;
+  // No accelerators and no multiple-document keys: only the dialog keyboard interface.
+  BOOL ProcessAppMsg(MSG* message) override;
+};

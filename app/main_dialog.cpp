@@ -1,0 +1,178 @@
+// TMainDialog: start-up of the path fields, the output-name rule's life, Browse, the Work
+// command and About. Keeps nothing between handler calls; every handler re-reads its field.
+#include "main_dialog.h"
+
+#include <cstring>
+#include <string>
+
+#include "main_state.h"
+#include "main_window_class.h"
+#include "output_name.h"
+#include "owl/application.h"
+#include "owl/file_dialog.h"
+#include "path_case.h"
+#include "reformat.h"
+#include "result_box.h"
+#include "scroll_bar_progress.h"
+#include "win_messages.h"
+#include "win_user.h"
+
+namespace {
+
+// The whole text of a field, however long: a path is never cut on its way in.
+std::string ReadField(HWND dialog, int id) {
+  auto length = SendDlgItemMessage(dialog, id, WM_GETTEXTLENGTH, 0, 0);
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  UINT copied = GetDlgItemText(dialog, id, text.data(), static_cast<int>(text.size()));
+  text.resize(copied);
+  return text;
+}
+
+// The field's handler reassigns the path while the write is still under way, so the write
+// gets its own copy of the text.
+void WriteField(HWND dialog, int id, std::string text) {
+  SetDlgItemText(dialog, id, text.c_str());
+}
+
+unsigned char FoldAscii(unsigned char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 'a' + 'A') : c;
+}
+
+// Only a to z fold; accented letters compare as they are, whatever the locale.
+bool EqualIgnoringAsciiCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (FoldAscii(static_cast<unsigned char>(a[i])) != FoldAscii(static_cast<unsigned char>(b[i])))
+      return false;
+  }
+  return true;
+}
+
+// Two texts for one file (a link, a relative and an absolute path, another case) count as the
+// same name, so the run never opens its input for writing.
+bool NameSameInput(const std::string& resolvedInput, const std::string& resolvedOutput) {
+  return EqualIgnoringAsciiCase(InputPath, OutputPath) ||
+         NameSameFile(resolvedInput.c_str(), resolvedOutput.c_str());
+}
+
+}  // namespace
+
+const TResponseEntry TMainDialog::Responses[] = {
+    BindControl(IDC_INPUT, &TMainDialog::HandleInputEdit),
+    BindControl(IDC_BROWSE, &TMainDialog::HandleBrowse),
+    BindControl(IDC_OUTPUT, &TMainDialog::HandleOutputEdit),
+    BindControl(IDC_ABOUT, &TMainDialog::HandleAbout),
+    BindControl(IDOK, &TMainDialog::HandleOk),
+    BindControl(IDCANCEL, &TMainDialog::HandleExit),
+};
+
+TMainDialog::TMainDialog() : TDialog(nullptr, MAIN_TEMPLATE) {}
+
+LPCSTR TMainDialog::GetClassName() {
+  return MAIN_WINDOW_CLASS;
+}
+
+void TMainDialog::GetWindowClass(WNDCLASS& windowClass) {
+  TDialog::GetWindowClass(windowClass);
+  windowClass.hIcon = LoadIcon(GetModule()->hInstance, PROGRAM_ICON);
+}
+
+std::span<const TResponseEntry> TMainDialog::ResponseTable() const {
+  return {Responses, std::size(Responses)};
+}
+
+void TMainDialog::SetupWindow() {
+  TDialog::SetupWindow();
+  if (InputPath.empty()) InputPath = "*.*";
+  // Writing the input field already derives the output name through HandleInputEdit; the
+  // output field's own notifications then clear AutoOutputName, so this call finds it clear.
+  ShowInputPath();
+  UpdateOutputPath();
+}
+
+void TMainDialog::ShowInputPath() {
+  AnsiUpper(InputPath.data());
+  WriteField(HWindow, IDC_INPUT, InputPath);
+}
+
+void TMainDialog::UpdateOutputPath() {
+  if (!AutoOutputName) return;
+  OutputPath = DeriveOutputName(InputPath);
+  WriteField(HWindow, IDC_OUTPUT, OutputPath);
+}
+
+void TMainDialog::HandleInputEdit(RTMessage) {
+  InputPath = ReadField(HWindow, IDC_INPUT);
+  UpdateOutputPath();
+}
+
+void TMainDialog::HandleOutputEdit(RTMessage) {
+  OutputPath = ReadField(HWindow, IDC_OUTPUT);
+  AutoOutputName = 0;
+}
+
+void TMainDialog::HandleBrowse(RTMessage) {
+  InputPath = ReadField(HWindow, IDC_INPUT);
+  BrowseInputFile();
+  AutoOutputName = 1;
+  ShowInputPath();
+  UpdateOutputPath();
+}
+
+void TMainDialog::BrowseInputFile() {
+  char chosen[FILE_PATH_SIZE] = {};
+  // A start longer than the dialog's buffer is not cut into another path: the dialog then
+  // starts from the current folder, and InputPath stays whole unless a file is accepted.
+  std::string start = InputPath.size() < sizeof chosen ? InputPath : std::string("*.*");
+  std::memcpy(chosen, start.c_str(), start.size() + 1);
+  int result = GetApplication()->ExecDialog(new TFileDialog(this, FILE_OPEN_TEMPLATE, chosen));
+  if (result != IDOK) return;
+  InputPath = chosen;
+  InvalidateRect(HWindow, nullptr, TRUE);
+}
+
+void TMainDialog::HandleOk(RTMessage) {
+  std::string input = ResolvePathCase(InputPath);
+  std::string output = ResolvePathCase(OutputPath);
+  if (NameSameInput(input, output)) {
+    MessageBox(HWindow, "Output filename is same as input filename.", "ERROR", REPORT_FLAGS);
+    return;
+  }
+  if (!MayWriteOutput()) return;
+  RunReformat(input, output);
+}
+
+bool TMainDialog::MayWriteOutput() {
+  if (AccessPath(OutputPath.c_str(), 0) != 0) return true;
+  return MessageBox(HWindow, "Overwrite the existing output file?", "QUESTION",
+                    MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+void TMainDialog::RunReformat(const std::string& input, const std::string& output) {
+  HCURSOR previousCursor = SetCursor(LoadCursor(nullptr, IDC_WAIT));
+  HWND ok = GetDlgItem(HWindow, IDOK);
+  SendMessage(ok, BM_SETSTATE, 1, 0);
+  HWND bar = GetDlgItem(HWindow, IDC_PROGRESS);
+  EnableWindow(bar, TRUE);
+  // The position is left as the last run left it until the engine first moves it.
+  SetScrollRange(bar, SB_CTL, 0, 100, FALSE);
+
+  ScrollBarProgress progress(bar);
+  ResultCode code = ReformatFile(&progress, input.c_str(), output.c_str());
+
+  SetScrollPos(bar, SB_CTL, 100, TRUE);
+  SendMessage(ok, BM_SETSTATE, 0, 0);
+  SetCursor(previousCursor);
+
+  ResultBox box = FindResultBox(code);
+  MessageBox(HWindow, box.Text, box.Caption, REPORT_FLAGS);
+  EnableWindow(bar, FALSE);
+}
+
+void TMainDialog::HandleAbout(RTMessage) {
+  GetApplication()->ExecDialog(new TDialog(this, ABOUT_TEMPLATE));
+}
+
+void TMainDialog::HandleExit(RTMessage message) {
+  Cancel(message);
+}

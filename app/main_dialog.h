@@ -1,0 +1,54 @@
+// TMainDialog: the program's main window, a modeless dialog built from its template, with the
+// handlers of its response table. Keeps no data: the state is in main_state.h.
+#pragma once
+
+#include <span>
+#include <string>
+
+#include "owl/dialog.h"
+
+constexpr int IDC_INPUT = 101;
+constexpr int IDC_BROWSE = 102;
+constexpr int IDC_OUTPUT = 105;
+constexpr int IDC_PROGRESS = 110;
+constexpr int IDC_ABOUT = 120;
+
+constexpr int FILE_OPEN_TEMPLATE = 32512;
+constexpr const char* ABOUT_TEMPLATE = "ABOUT_BLOKKA";
+
+class TMainDialog : public TDialog {
+ public:
+  TMainDialog();
+
+  LPCSTR GetClassName() override;
+  // The dialog class's attributes with the program's icon, which the minimised window shows.
+  void GetWindowClass(WNDCLASS& windowClass) override;
+  void SetupWindow() override;
+  std::span<const TResponseEntry> ResponseTable() const override;
+
+  // Each handler runs for every notification of its control, whatever the code; the edit
+  // fields also notify inside the program's own SetDlgItemText, so the handlers nest.
+  void HandleInputEdit(RTMessage message);
+  void HandleOutputEdit(RTMessage message);
+  void HandleBrowse(RTMessage message);
+  // The Work command: checks, asks, runs the engine with the progress bar, reports.
+  void HandleOk(RTMessage message);
+  void HandleAbout(RTMessage message);
+  // Ends the program: the window and this object are gone when it returns.
+  void HandleExit(RTMessage message);
+
+  // Upper-cases InputPath in place and shows it in the input field.
+  void ShowInputPath();
+  // While AutoOutputName is set, derives OutputPath from InputPath and shows it.
+  void UpdateOutputPath();
+  // Runs the file-open dialog from InputPath; an accepted file becomes InputPath.
+  void BrowseInputFile();
+
+ private:
+  // Asks, for an existing output file, whether it may be overwritten; true to go on.
+  bool MayWriteOutput();
+  // Runs the engine on the case-resolved paths and reports its result.
+  void RunReformat(const std::string& input, const std::string& output);
+
+  static const TResponseEntry Responses[];
+};

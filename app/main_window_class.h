@@ -1,0 +1,8 @@
+// The window class and application name of the main window: the one place that a build
+// with another dialog look changes, together with the resource set that it links.
+#pragma once
+
+constexpr const char* MAIN_WINDOW_CLASS = "Blokka";
+constexpr const char* APPLICATION_NAME = "Blokka";
+constexpr const char* MAIN_TEMPLATE = "Blokka";
+constexpr const char* PROGRAM_ICON = "Blokka";

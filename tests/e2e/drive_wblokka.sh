@@ -1,0 +1,140 @@
+#!/bin/bash
+# Drives wblokka under a private Xvfb with xdotool: About, Browse, Work with its boxes, Exit,
+# checking the output bytes and the exit status. Keeps its screenshots; removes all else.
+
+# Usage: drive_wblokka.sh WBLOKKA SAMPLE.txt EXPECTED.blk DEFAULT_SHOT_DIR
+# Needs Xvfb, xdotool and ImageMagick's import. Screenshots: $WBLOKKA_SCREENSHOTS or the
+# fourth argument.
+set -euo pipefail
+
+WBLOKKA=$(realpath "$1")
+SAMPLE=$2
+EXPECTED=$3
+SHOTS=${WBLOKKA_SCREENSHOTS:-$4}
+WAIT=20  # seconds that any one window may take to appear or go
+
+WORK=$(mktemp -d /tmp/wblokka-e2e-XXXXXX)
+XVFB_PID=
+APP_PID=
+
+cleanup() {
+  if [[ -n $APP_PID ]] && kill -0 "$APP_PID" 2>/dev/null; then kill "$APP_PID"; fi
+  if [[ -n $XVFB_PID ]] && kill -0 "$XVFB_PID" 2>/dev/null; then
+    kill "$XVFB_PID"
+    wait "$XVFB_PID" 2>/dev/null || true
+  fi
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+# A signal (ctest's timeout) ends the script through exit, so that cleanup still runs.
+trap 'exit 1' TERM INT HUP
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+step() {
+  echo "-- $*"
+}
+
+# Xvfb picks a free display itself and writes its number once it accepts clients.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+XVFB_PID=$!
+for _ in $(seq 200); do
+  [[ -s $WORK/display ]] && break
+  kill -0 "$XVFB_PID" 2>/dev/null || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
+  sleep 0.1
+done
+[[ -s $WORK/display ]] || fail "Xvfb gave no display number"
+export DISPLAY=":$(head -n1 "$WORK/display")"
+export QT_QPA_PLATFORM=xcb
+# Takes effect only in a sanitizer build.
+export LSAN_OPTIONS="suppressions=$(dirname "$(realpath "$0")")/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+step "X server on $DISPLAY"
+
+# The one visible window whose title matches the pattern exactly.
+await_window() {
+  local window
+  window=$(timeout "$WAIT" xdotool search --sync --onlyvisible --name "^$1\$" | head -n1) ||
+    fail "no window \"$1\" within ${WAIT}s"
+  echo "$window"
+}
+
+await_gone() {
+  local deadline=$((SECONDS + WAIT))
+  while xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; do
+    ((SECONDS < deadline)) || fail "window \"$1\" still shown after ${WAIT}s"
+    sleep 0.1
+  done
+}
+
+# Without a window manager nothing moves the keyboard focus: give it to the window.
+press() {
+  local window=$1
+  shift
+  xdotool windowfocus --sync "$window"
+  xdotool key --clearmodifiers "$@"
+}
+
+shoot() {
+  mkdir -p "$SHOTS"
+  import -window "$1" "$SHOTS/$2"
+  step "screenshot $SHOTS/$2"
+}
+
+MAIN_TITLE='BLOKKA v1\.0g  Text Re-Formatter  \[OWL Version\]'
+
+cp "$SAMPLE" "$WORK/garden notes.txt"
+cd "$WORK"
+"$WBLOKKA" garden notes.txt >"$WORK/wblokka.log" 2>&1 &
+APP_PID=$!
+
+MAIN=$(await_window "$MAIN_TITLE")
+step "main window $MAIN"
+# The fields are painted once the window is mapped; the window system reports that.
+xdotool windowfocus --sync "$MAIN"
+shoot "$MAIN" main-window.png
+
+step "About with Alt+A, closed with Escape"
+press "$MAIN" alt+a
+ABOUT=$(await_window 'HELP for Blokka')
+shoot "$ABOUT" about-box.png
+press "$ABOUT" Escape
+await_gone 'HELP for Blokka'
+
+step "Browse with Alt+B, cancelled with Escape"
+press "$MAIN" alt+b
+OPEN=$(await_window 'Input File')
+shoot "$OPEN" file-open.png
+press "$OPEN" Escape
+await_gone 'Input File'
+
+step "Enter runs the Work command"
+press "$MAIN" Return
+RESULT=$(await_window 'WBLOKKA')
+shoot "$RESULT" result-box.png
+press "$RESULT" Return
+await_gone 'WBLOKKA'
+[[ -f "$WORK/GARDEN NOTES.BLK" ]] || fail "no output file GARDEN NOTES.BLK: $(ls "$WORK")"
+cmp "$WORK/GARDEN NOTES.BLK" "$EXPECTED" || fail "output bytes differ from $EXPECTED"
+cmp "$WORK/garden notes.txt" "$SAMPLE" || fail "the input was changed"
+
+step "Enter again: the overwrite question, answered Yes with Enter"
+printf 'stale' >"$WORK/GARDEN NOTES.BLK"
+press "$MAIN" Return
+QUESTION=$(await_window 'QUESTION')
+press "$QUESTION" Return
+RESULT=$(await_window 'WBLOKKA')
+press "$RESULT" Return
+await_gone 'WBLOKKA'
+cmp "$WORK/GARDEN NOTES.BLK" "$EXPECTED" || fail "overwritten output bytes differ"
+
+step "Escape ends the program"
+press "$MAIN" Escape
+STATUS=0
+timeout "$WAIT" tail --pid="$APP_PID" -f /dev/null || fail "wblokka still runs after Escape"
+wait "$APP_PID" || STATUS=$?
+APP_PID=
+[[ $STATUS -eq 0 ]] || fail "exit status $STATUS: $(cat "$WORK/wblokka.log")"
+echo "PASS"

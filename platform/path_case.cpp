@@ -1,6 +1,8 @@
-// Resolves path components without regard to ASCII case, one folder listing per component.
-// Keeps nothing between calls.
+// Resolves path components without regard to the case that AnsiUpper changes, one folder
+// listing per component. Keeps nothing between calls.
 #include "path_case.h"
+
+#include "latin1_case.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -12,14 +14,13 @@
 
 namespace {
 
-unsigned char FoldAscii(unsigned char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 'a' + 'A') : c;
-}
-
-bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
+// Folds as AnsiUpper does, not ASCII alone: a UTF-8 name such as "\xE2\x82\xACuro" (the euro
+// sign) comes back from AnsiUpper with its lead byte changed, and must still be found.
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (FoldAscii(static_cast<unsigned char>(a[i])) != FoldAscii(static_cast<unsigned char>(b[i])))
+    if (UpperLatin1(static_cast<unsigned char>(a[i])) !=
+        UpperLatin1(static_cast<unsigned char>(b[i])))
       return false;
   }
   return true;
@@ -30,14 +31,14 @@ bool EntryExists(const std::string& path) {
   return lstat(path.c_str(), &info) == 0;
 }
 
-// The entry of folder that matches name without regard to ASCII case, first in byte order.
+// The entry of folder that matches name without regard to case, first in byte order.
 std::optional<std::string> FindEntryIgnoringCase(const std::string& folder, std::string_view name) {
   DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
   if (!dir) return std::nullopt;
   std::optional<std::string> best;
   while (dirent* entry = readdir(dir)) {
     std::string_view candidate = entry->d_name;
-    if (EqualIgnoringAsciiCase(candidate, name) && (!best || candidate < *best)) {
+    if (EqualIgnoringCase(candidate, name) && (!best || candidate < *best)) {
       best = std::string(candidate);
     }
   }

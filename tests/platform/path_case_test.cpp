@@ -23,6 +23,7 @@ class PathCase : public testing::Test {
     Touch(Root + "/Texts/readme.txt");
     Touch(Root + "/Texts/Notes.TXT");
     Touch(Root + "/Texts/Old/a.txt");
+    Touch(Root + "/Texts/\xE2\x82\xACuro \xC3\xBC" "ber.txt");  // UTF-8 "€uro über.txt"
     Touch(Root + "/twin");
     Touch(Root + "/TWIN");
     Touch(Root + "/Twin");
@@ -59,7 +60,10 @@ INSTANTIATE_TEST_SUITE_P(
         ResolveRow{"rest_after_a_missing_folder_as_written", "/TEXTS/GONE/README.TXT",
                    "/Texts/GONE/README.TXT"},
         ResolveRow{"dot_components_stay", "/TEXTS/./OLD/../README.TXT", "/Texts/./Old/../readme.txt"},
-        ResolveRow{"trailing_slash", "/TEXTS/OLD/", "/Texts/Old/"}),
+        ResolveRow{"trailing_slash", "/TEXTS/OLD/", "/Texts/Old/"},
+        // AnsiUpper turns the euro sign's lead byte 0xE2 into 0xC2.
+        ResolveRow{"utf8_name_after_ansi_upper", "/TEXTS/\xC2\x82\xACURO \xC3\xBC" "BER.TXT",
+                   "/Texts/\xE2\x82\xACuro \xC3\xBC" "ber.txt"}),
     [](const testing::TestParamInfo<ResolveRow>& row) { return std::string(row.param.Name); });
 // clang-format on
 

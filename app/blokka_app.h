@@ -1,12 +1,14 @@
 // TBlokkaApp: the application object, which makes the main dialog its main window and gives
-// the dialog keyboard interface the first look at every keyboard message. Keeps no data.
+// the dialog keyboard interface the first look at every keyboard message; in the BWCC build it
+// makes every dialog through the library's dialog functions. Keeps no data.
 #pragma once
 
 #include "owl/application.h"
 
 class TBlokkaApp : public TApplication {
  public:
-  using TApplication::TApplication;
+  TBlokkaApp(LPCSTR name, HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine,
+             int showCommand);
 
   void InitMainWindow() override;
   // No accelerators and no multiple-document keys: only the dialog keyboard interface.

@@ -16,6 +16,9 @@
 #include "scroll_bar_progress.h"
 #include "win_messages.h"
 #include "win_user.h"
+#if defined(BLOKKA_BWCC)
+#include "bwcc.h"
+#endif
 
 namespace {
 
@@ -75,6 +78,9 @@ LPCSTR TMainDialog::GetClassName() {
 void TMainDialog::GetWindowClass(WNDCLASS& windowClass) {
   TDialog::GetWindowClass(windowClass);
   windowClass.hIcon = LoadIcon(GetModule()->hInstance, PROGRAM_ICON);
+#if defined(BLOKKA_BWCC)
+  windowClass.lpfnWndProc = BorDefDialogProc;
+#endif
 }
 
 std::span<const TResponseEntry> TMainDialog::ResponseTable() const {

@@ -21,7 +21,8 @@ class TMainDialog : public TDialog {
   TMainDialog();
 
   LPCSTR GetClassName() override;
-  // The dialog class's attributes with the program's icon, which the minimised window shows.
+  // The dialog class's attributes with the program's icon, which the minimised window shows;
+  // the BWCC build gives the class the library's dialog procedure in place of DefDlgProc.
   void GetWindowClass(WNDCLASS& windowClass) override;
   void SetupWindow() override;
   std::span<const TResponseEntry> ResponseTable() const override;

@@ -43,9 +43,10 @@ BOOL TDialog::Create() {
   IsModal = FALSE;
   if (Status == 0 && !Register()) Status = EM_INVALIDWINDOW;
   if (Status != 0) return FALSE;
-  HWND window = CreateDialogParam(Module ? Module->hInstance : nullptr, TemplateName(),
-                                  Parent ? Parent->HWindow : nullptr, DialogProcedure,
-                                  reinterpret_cast<LPARAM>(this));
+  ModelessDialogFunction create = Module ? Module->CreateDialogFunction : CreateDialogParam;
+  HWND window =
+      create(Module ? Module->hInstance : nullptr, TemplateName(),
+             Parent ? Parent->HWindow : nullptr, DialogProcedure, reinterpret_cast<LPARAM>(this));
   if (!window) {
     Status = EM_INVALIDWINDOW;
     return FALSE;
@@ -58,9 +59,10 @@ int TDialog::Execute() {
   IsModal = TRUE;
   if (Status == 0 && !Register()) Status = EM_INVALIDWINDOW;
   if (Status != 0) return Status;
-  int result = DialogBoxParam(Module ? Module->hInstance : nullptr, TemplateName(),
-                              Parent ? Parent->HWindow : nullptr, DialogProcedure,
-                              reinterpret_cast<LPARAM>(this));
+  ModalDialogFunction run = Module ? Module->DialogBoxFunction : DialogBoxParam;
+  int result =
+      run(Module ? Module->hInstance : nullptr, TemplateName(), Parent ? Parent->HWindow : nullptr,
+          DialogProcedure, reinterpret_cast<LPARAM>(this));
   if (result == -1) Status = EM_INVALIDWINDOW;
   return result;
 }

@@ -20,10 +20,11 @@ class TDialog : public TWindowsObject {
   // The dialog class's attributes: redrawn on resizing, DefDlgProc with DLGWINDOWEXTRA bytes,
   // the arrow cursor, the window colour as background, no icon, no menu.
   void GetWindowClass(WNDCLASS& windowClass) override;
-  // Modeless: registers the class and creates the window; FALSE (with Status set) on failure.
+  // Modeless: registers the class and creates the window through the module's
+  // CreateDialogFunction; FALSE (with Status set) on failure.
   BOOL Create() override;
-  // Modal: returns the result the dialog ends with, or -1 (with Status set) when its window
-  // cannot be created.
+  // Modal, through the module's DialogBoxFunction: returns the result the dialog ends with,
+  // or -1 (with Status set) when its window cannot be created.
   virtual int Execute();
 
   // The handlers for controls 1 and 2 when the response table binds none. Ok ends the dialog

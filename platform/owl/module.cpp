@@ -9,7 +9,11 @@
 #include "windows_object.h"
 
 TModule::TModule(LPCSTR name, HINSTANCE instance, LPSTR commandLine)
-    : Name(name ? name : ""), hInstance(instance), lpCmdLine(commandLine) {}
+    : Name(name ? name : ""),
+      hInstance(instance),
+      lpCmdLine(commandLine),
+      CreateDialogFunction(CreateDialogParam),
+      DialogBoxFunction(DialogBoxParam) {}
 
 TWindowsObject* TModule::MakeWindow(TWindowsObject* window) {
   if (!window) return nullptr;

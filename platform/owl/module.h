@@ -13,6 +13,11 @@ class TDialog;
 constexpr int EM_INVALIDMAINWINDOW = -3;  // the main window could not be made
 constexpr int EM_INVALIDWINDOW = -5;      // a window could not be created
 
+// The calls that make a dialog from its template, with the arguments of CreateDialogParam and
+// DialogBoxParam in their order.
+using ModelessDialogFunction = HWND (*)(HINSTANCE, LPCSTR, HWND, DLGPROC, LPARAM);
+using ModalDialogFunction = int (*)(HINSTANCE, LPCSTR, HWND, DLGPROC, LPARAM);
+
 class TModule {
  public:
   TModule(LPCSTR name, HINSTANCE instance, LPSTR commandLine);
@@ -24,6 +29,10 @@ class TModule {
   HINSTANCE hInstance;
   LPSTR lpCmdLine;
   int Status = 0;
+  // How the module's dialog objects make their windows: CreateDialogParam and DialogBoxParam
+  // unless a custom-control library's dialog functions take their place.
+  ModelessDialogFunction CreateDialogFunction;
+  ModalDialogFunction DialogBoxFunction;
 
   // Creates the window of an object; returns it, or shows the error box, deletes the object
   // and returns null.

@@ -11,6 +11,20 @@
 #include "main_dialog.h"
 #include "window_test_support.h"
 
+// What the two builds show differently; all other expectations hold for both.
+#if defined(BLOKKA_BWCC)
+constexpr const char* EXPECTED_MAIN_CLASS = "bordlg_MainWinDlg";
+constexpr const char* EXPECTED_MAIN_CAPTION = "BLOKKA v1.0g  Text Re-Formatter  [BWCC Version]";
+// The two tab stops after Ok, with the disabled progress bar between them in template order.
+constexpr int FIFTH_TAB_STOP = IDCANCEL;
+constexpr int LAST_TAB_STOP = IDC_ABOUT;
+#else
+constexpr const char* EXPECTED_MAIN_CLASS = "Blokka";
+constexpr const char* EXPECTED_MAIN_CAPTION = "BLOKKA v1.0g  Text Re-Formatter  [OWL Version]";
+constexpr int FIFTH_TAB_STOP = IDC_ABOUT;
+constexpr int LAST_TAB_STOP = IDCANCEL;
+#endif
+
 // The program's main dialog, whose response table logs each notification, with the value of
 // AutoOutputName at that moment, before the program's own handler runs.
 class CountingMainDialog : public TMainDialog {

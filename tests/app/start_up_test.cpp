@@ -142,8 +142,8 @@ TEST_F(WindowTest, entry_shows_the_main_window_with_its_class_icon_and_caption) 
     QTest::mouseClick(WidgetOf(window, IDCANCEL), Qt::LeftButton);
   });
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(className, "Blokka");
-  EXPECT_EQ(caption, "BLOKKA v1.0g  Text Re-Formatter  [OWL Version]");
+  EXPECT_EQ(className, EXPECTED_MAIN_CLASS);
+  EXPECT_EQ(caption, EXPECTED_MAIN_CAPTION);
   EXPECT_TRUE(hasIcon);
   EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
   EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);

@@ -1,16 +1,24 @@
 #!/bin/bash
-# Drives wblokka under a private Xvfb with xdotool: About, Browse, Work with its boxes, Exit,
-# checking the output bytes and the exit status. Keeps its screenshots; removes all else.
+# Drives wblokka or wblokka-bwcc under a private Xvfb with xdotool: About, Browse, Work with
+# its boxes, Exit, checking the output bytes and the exit status. Keeps its screenshots;
+# removes all else.
 
-# Usage: drive_wblokka.sh WBLOKKA SAMPLE.txt EXPECTED.blk DEFAULT_SHOT_DIR
+# Usage: drive_wblokka.sh WBLOKKA SAMPLE.txt EXPECTED.blk DEFAULT_SHOT_DIR BUILD
+# BUILD names the build as the main caption ends: OWL for wblokka, BWCC for wblokka-bwcc.
 # Needs Xvfb, xdotool and ImageMagick's import. Screenshots: $WBLOKKA_SCREENSHOTS or the
-# fourth argument.
+# fourth argument; the BWCC build's names begin "bwcc-".
 set -euo pipefail
 
 WBLOKKA=$(realpath "$1")
 SAMPLE=$2
 EXPECTED=$3
 SHOTS=${WBLOKKA_SCREENSHOTS:-$4}
+BUILD=$5
+case $BUILD in
+  OWL) SHOT_PREFIX= ;;
+  BWCC) SHOT_PREFIX=bwcc- ;;
+  *) echo "unknown build $BUILD" >&2; exit 2 ;;
+esac
 WAIT=20  # seconds that any one window may take to appear or go
 
 WORK=$(mktemp -d /tmp/wblokka-e2e-XXXXXX)
@@ -79,11 +87,11 @@ press() {
 
 shoot() {
   mkdir -p "$SHOTS"
-  import -window "$1" "$SHOTS/$2"
-  step "screenshot $SHOTS/$2"
+  import -window "$1" "$SHOTS/$SHOT_PREFIX$2"
+  step "screenshot $SHOTS/$SHOT_PREFIX$2"
 }
 
-MAIN_TITLE='BLOKKA v1\.0g  Text Re-Formatter  \[OWL Version\]'
+MAIN_TITLE="BLOKKA v1\\.0g  Text Re-Formatter  \\[$BUILD Version\\]"
 
 cp "$SAMPLE" "$WORK/garden notes.txt"
 cd "$WORK"

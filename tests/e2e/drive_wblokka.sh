@@ -61,19 +61,31 @@ export QT_QPA_PLATFORM=xcb
 export LSAN_OPTIONS="suppressions=$(dirname "$(realpath "$0")")/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 step "X server on $DISPLAY"
 
-# The one visible window whose title matches the pattern exactly.
+# The visible windows whose title matches the pattern exactly, or nothing. A window that is
+# destroyed while xdotool looks at it makes xdotool fail with BadWindow: that counts as one
+# look that found nothing, and the callers look again.
+find_windows() {
+  xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true
+}
+
 await_window() {
-  local window
-  window=$(timeout "$WAIT" xdotool search --sync --onlyvisible --name "^$1\$" | head -n1) ||
-    fail "no window \"$1\" within ${WAIT}s"
+  local deadline=$((SECONDS + WAIT)) window
+  while :; do
+    window=$(find_windows "$1" | head -n1)
+    [[ -n $window ]] && break
+    ((SECONDS < deadline)) || fail "no window \"$1\" within ${WAIT}s"
+    sleep 0.05
+  done
   echo "$window"
 }
 
+# Gone once two looks in a row find nothing, so that one failed look does not count.
 await_gone() {
-  local deadline=$((SECONDS + WAIT))
-  while xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1; do
+  local deadline=$((SECONDS + WAIT)) misses=0
+  while ((misses < 2)); do
+    if [[ -n $(find_windows "$1") ]]; then misses=0; else misses=$((misses + 1)); fi
     ((SECONDS < deadline)) || fail "window \"$1\" still shown after ${WAIT}s"
-    sleep 0.1
+    sleep 0.05
   done
 }
 

@@ -44,43 +44,79 @@ size_t CopyUntilLineByte(char* dst, const char* src, size_t n) {
   return i;
 }
 
+size_t FindLineByte(const char* src, size_t n) {
+#ifdef BLOKKA_SSE2
+  const __m128i lastControl = _mm_set1_epi8(0x1F);
+  for (size_t i = 0; i < n; i += 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, lastControl), v)) == 0) continue;
+    unsigned stops = static_cast<unsigned>(_mm_movemask_epi8(
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')),
+                                  _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))),
+                     _mm_cmpeq_epi8(v, _mm_setzero_si128()))));
+    if (stops == 0) continue;
+    size_t at = i + static_cast<size_t>(__builtin_ctz(stops));
+    return at < n ? at : n;
+  }
+  return n;
+#else
+  size_t i = 0;
+  while (i < n && !IsLineByte(src[i])) ++i;
+  return i;
+#endif
+}
+
+#ifdef BLOKKA_SSE2
+namespace {
+
+// Writes the bytes of spaced whose bits are set in keep, in order, each run as a whole block.
+inline char* CopyKept(char* out, __m128i spaced, unsigned keep) {
+  alignas(16) char block[32];
+  _mm_store_si128(reinterpret_cast<__m128i*>(block), spaced);
+  _mm_store_si128(reinterpret_cast<__m128i*>(block + 16), _mm_setzero_si128());
+  while (keep != 0) {
+    unsigned first = static_cast<unsigned>(__builtin_ctz(keep));
+    unsigned run = static_cast<unsigned>(__builtin_ctz(~(keep >> first)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
+                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + first)));
+    out += run;
+    keep &= ~(((1u << run) - 1) << first);
+  }
+  return out;
+}
+
+}  // namespace
+#endif
+
 size_t CopyWordsSingleSpaced(char* out, const char* src, size_t n) {
   char* const start = out;
-  bool prevSpace = false;
 #ifdef BLOKKA_SSE2
   const __m128i space = _mm_set1_epi8(' '), tab = _mm_set1_epi8('\t'), four = _mm_set1_epi8(4);
+  unsigned carry = 0;  // 1 when the byte before the block was white space
   for (size_t i = 0; i < n; i += 16) {
-    unsigned count = n - i < 16 ? static_cast<unsigned>(n - i) : 16;
-    unsigned valid = (1u << count) - 1;
     __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
     // Tab, LF, VT, FF and CR are the bytes 9..13: v - 9 is then at most 4, unsigned.
     __m128i fromTab = _mm_sub_epi8(v, tab);
     __m128i white = _mm_or_si128(_mm_cmpeq_epi8(v, space),
                                  _mm_cmpeq_epi8(_mm_min_epu8(fromTab, four), fromTab));
-    unsigned whiteBits = static_cast<unsigned>(_mm_movemask_epi8(white)) & valid;
-    // Every white byte becomes a space; one that follows white space is dropped.
-    __m128i spaced = _mm_or_si128(_mm_andnot_si128(white, v), _mm_and_si128(white, space));
-    unsigned drop = whiteBits & ((whiteBits << 1) | (prevSpace ? 1u : 0u));
-    if (drop == 0) {
+    unsigned whiteBits = static_cast<unsigned>(_mm_movemask_epi8(white));
+    // Every white byte becomes a space (all of them are below it); one that follows white
+    // space is dropped.
+    __m128i spaced = _mm_max_epu8(v, _mm_and_si128(white, space));
+    unsigned drop = whiteBits & ((whiteBits << 1) | carry);
+    carry = (whiteBits >> 15) & 1;
+    // In the last block only the first n - i bytes are the caller's.
+    unsigned count = n - i < 16 ? static_cast<unsigned>(n - i) : 16;
+    unsigned valid = 0xFFFFu >> (16 - count);
+    if ((drop & valid) == 0) {
       _mm_storeu_si128(reinterpret_cast<__m128i*>(out), spaced);
       out += count;
     } else {
-      // The runs of kept bytes go out one by one, each as a whole block from a copy.
-      alignas(16) char block[32];
-      _mm_store_si128(reinterpret_cast<__m128i*>(block), spaced);
-      _mm_store_si128(reinterpret_cast<__m128i*>(block + 16), _mm_setzero_si128());
-      for (unsigned keep = valid & ~drop; keep != 0;) {
-        unsigned first = static_cast<unsigned>(__builtin_ctz(keep));
-        unsigned run = static_cast<unsigned>(__builtin_ctz(~(keep >> first)));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
-                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + first)));
-        out += run;
-        keep &= ~(((1u << run) - 1) << first);
-      }
+      out = CopyKept(out, spaced, valid & ~drop);
     }
-    prevSpace = ((whiteBits >> (count - 1)) & 1) != 0;
   }
 #else
+  bool prevSpace = false;
   for (size_t i = 0; i < n; ++i) CopyWordByte(src[i], out, prevSpace);
 #endif
   return static_cast<size_t>(out - start);

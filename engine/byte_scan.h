@@ -31,6 +31,10 @@ inline void CopyWithSlack(char* dst, const char* src, size_t n) {
 // or n when there is none; returns k. May write dst[k, n) as well, never beyond dst + n.
 size_t CopyUntilLineByte(char* dst, const char* src, size_t n);
 
+// The index of the first newline, CR or NUL in src[0, n), or n when there is none. src must
+// stay readable for SCAN_SLACK bytes past n.
+size_t FindLineByte(const char* src, size_t n);
+
 // White space as the word scan sees it: tab, LF, VT, FF, CR and space.
 inline bool IsWordSpace(unsigned char c) {
   return c == ' ' || static_cast<unsigned char>(c - '\t') < 5;

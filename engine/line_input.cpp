@@ -30,6 +30,11 @@ LineReader::LineReader(int fd, char* block, size_t capacity, int64_t startOffset
     : fd_(fd), block_(block), capacity_(capacity), base_(startOffset) {}
 
 bool LineReader::Refill() {
+  if (held_) {
+    memcpy(held_->storage, held_->text, static_cast<size_t>(held_->length));
+    held_->text = held_->storage;
+    held_ = nullptr;
+  }
   base_ += static_cast<int64_t>(end_);
   pos_ = end_ = 0;
   if (ended_) return false;
@@ -52,6 +57,29 @@ bool LineReader::Refill() {
 
 bool LineReader::ReadLine(TextLine& line) {
   constexpr size_t LIMIT = LINE_BUFFER_SIZE - 1;
+  if (held_ == &line) held_ = nullptr;
+  char* const start = block_ + pos_;
+  const size_t avail = end_ - pos_;
+  const size_t k = FindLineByte(start, avail < LIMIT ? avail : LIMIT);
+  // A newline within the first LIMIT characters: the line is whole, handed out in place.
+  if (k < avail && k < LIMIT) {
+    bool crlf = start[k] == '\r' && k + 1 < avail && start[k + 1] == '\n';
+    if (start[k] == '\n' || crlf) {
+      start[k] = '\n';
+      line.text = start;
+      line.length = static_cast<int>(k + 1);
+      pos_ += k + 1 + (crlf ? 1 : 0);
+      held_ = &line;
+      return true;
+    }
+  }
+  return ReadLineInPieces(line);
+}
+
+// The general case, as a text-mode line read delivers it: copied into the line's storage
+// across refills, CRs dropped, pieces of LIMIT characters.
+bool LineReader::ReadLineInPieces(TextLine& line) {
+  constexpr size_t LIMIT = LINE_BUFFER_SIZE - 1;
   constexpr size_t NO_NUL = LINE_BUFFER_SIZE;
   size_t stored = 0;
   size_t firstNul = NO_NUL;
@@ -62,7 +90,7 @@ bool LineReader::ReadLine(TextLine& line) {
     // Past a NUL the line's text is over: what follows up to the newline only counts toward
     // the piece, so binary input is skipped through rather than copied byte by byte.
     size_t plain = firstNul == NO_NUL
-                       ? CopyUntilLineByte(line.text + stored, block_ + pos_, n)
+                       ? CopyUntilLineByte(line.storage + stored, block_ + pos_, n)
                        : CountUntilNewlineOrCr(block_ + pos_, n);
     stored += plain;
     pos_ += plain;
@@ -70,11 +98,11 @@ bool LineReader::ReadLine(TextLine& line) {
     char c = block_[pos_++];
     if (c == '\r') continue;
     if (c == '\0' && firstNul == NO_NUL) firstNul = stored;
-    line.text[stored++] = c;  // past the first NUL only a newline matters
+    line.storage[stored++] = c;  // past the first NUL only a newline matters
     if (c == '\n') break;
   }
   if (failed_ || stored == 0) return false;
-  line.text[stored] = '\0';
+  line.text = line.storage;
   line.length = static_cast<int>(firstNul == NO_NUL ? stored : firstNul);
   return true;
 }
@@ -109,7 +137,6 @@ int TrimLineEnd(TextLine& line) {
   int end = length - 1;
   while (end > 0 && text[end - 1] == ' ') --end;
   text[end] = '\n';
-  text[end + 1] = '\0';
   line.length = end + 1;
   // A line of spaces only is now a lone newline: it counts as empty, so that inside a joined
   // run it ends the paragraph like the empty line it looks like.

@@ -10,22 +10,35 @@
 
 constexpr int LINE_BUFFER_SIZE = 1024;
 
-// One line as the pass sees it. text is NUL-terminated; length counts the characters before
-// the first NUL, the newline included, so that it is measured once, when the line is read.
-// The slack past the buffer lets the word scan read whole blocks.
+// One line as the pass sees it: text[0, length) holds the characters before the line's first
+// NUL, the newline included, so that the length is measured once, when the line is read. Most
+// lines are handed out where they lie in the reader's block; the others are put together in
+// storage. Either way SCAN_SLACK bytes past the text stay readable, so the word scan reads
+// whole blocks.
 struct TextLine {
-  char text[LINE_BUFFER_SIZE + SCAN_SLACK];
-  int length;
+  TextLine() = default;
+  TextLine(const TextLine&) = delete;
+  TextLine& operator=(const TextLine&) = delete;
+
+  char* text = storage;
+  int length = 0;
+  char storage[LINE_BUFFER_SIZE + SCAN_SLACK];
 };
 
 // Reads lines from a descriptor as a text-mode stream would deliver them to a line read of
 // LINE_BUFFER_SIZE bytes: every CR dropped, the first Ctrl-Z ends the input, a newline ends a
 // line, a longer line arrives in pieces of LINE_BUFFER_SIZE - 1 characters.
 //
+// A line that lies whole in the block, without CR or NUL other than a CR right before its
+// newline, is handed out in place (the CR's byte then holds the newline): no copy. The line
+// handed out last stays valid through the next ReadLine into another TextLine, because a
+// refill first moves it to its own storage.
+//
 // Invariants: block_[pos_, end_) holds the bytes read from the descriptor and not yet handed
 // out; end_ never lies beyond a Ctrl-Z; block_[0] is at offset base_ of the input.
 class LineReader {
  public:
+  // block holds capacity bytes and SCAN_SLACK more, which lines handed out in place need.
   LineReader(int fd, char* block, size_t capacity, int64_t startOffset);
 
   // Reads the next line. Returns false when no line could be read: at the end of the input
@@ -38,6 +51,7 @@ class LineReader {
 
  private:
   bool Refill();
+  bool ReadLineInPieces(TextLine& line);
 
   int fd_;
   char* block_;
@@ -47,6 +61,7 @@ class LineReader {
   int64_t base_;
   bool ended_ = false;  // nothing more will come: end of file, a Ctrl-Z or a read error
   bool failed_ = false;
+  TextLine* held_ = nullptr;  // the line handed out last, while it lies in the block
 };
 
 // The input's size in bytes, measured once per run (0 when it cannot be measured: a pipe),

@@ -15,7 +15,8 @@ namespace {
 
 // Large enough that a read call fetches many lines; the engine's memory does not grow with
 // the input.
-char InputBlock[256 * 1024];
+constexpr size_t INPUT_BLOCK_SIZE = 256 * 1024;
+char InputBlock[INPUT_BLOCK_SIZE + SCAN_SLACK];
 
 bool IsShort(int length) { return length <= SHORT_LINE_MAX; }
 
@@ -134,7 +135,7 @@ ResultCode ReformatFile(ProgressBar* bar, FileEnd input, FileEnd output) {
   struct stat outStat;
   bool refused = fstat(outFd, &outStat) != 0 ||
                  (S_ISREG(inStat.st_mode) && S_ISREG(outStat.st_mode) && SameFile(inStat, outStat)) ||
-                 (output.path && S_ISREG(outStat.st_mode) && ftruncate(outFd, 0) != 0);
+                 (output.path && S_ISREG(outStat.st_mode) && outStat.st_size > 0 && ftruncate(outFd, 0) != 0);
   if (refused) {
     closeOutput();
     closeInput();
@@ -144,7 +145,7 @@ ResultCode ReformatFile(ProgressBar* bar, FileEnd input, FileEnd output) {
   StartOutput(outFd);
   MeasureInputSize(inFd);
   if (bar) bar->SetPos(1);
-  LineReader reader(inFd, InputBlock, sizeof InputBlock, InputPos);
+  LineReader reader(inFd, InputBlock, INPUT_BLOCK_SIZE, InputPos);
   bool firstLineRead = false;
   ResultCode code = RunPass(bar, reader, firstLineRead);
   if (code > 0 && !WriteOutput()) code = RF_WRITE_ERROR;

@@ -25,9 +25,12 @@ char* OutputBuffer = Stream;
 size_t OutputPos = 0;  // bytes pending in OutputBuffer, 0..OUTPUT_BUFFER_SIZE
 
 // The word held back until the next word or the end of the paragraph decides what follows it.
-// A word can be as long as a line, so it is held whole.
+// SplitWords leaves it where it was written, right after the pending bytes of OutputBuffer, so
+// that letting it go costs one space. Once emitted it stays pending (it may be emitted again),
+// and then it is kept in PendingWord, since the buffer's bytes after it are no longer its own.
 char PendingWord[1024 + SCAN_SLACK];
 size_t PendingLength = 0;
+bool PendingInPlace = false;  // the word is at OutputBuffer + OutputPos, else in PendingWord
 
 bool WriteAll(const char* bytes, size_t count) {
   while (count > 0) {
@@ -47,12 +50,15 @@ void WriteStream() {
   StreamFill = 0;
 }
 
-// The block write: hands the pending bytes over to the stream.
+// The block write: hands the pending bytes over to the stream. A word held in place moves along
+// to the start of the next stretch, which is where it already is unless the stream was written.
 void WritePending() {
+  const char* word = OutputBuffer + OutputPos;
   StreamFill += OutputPos;
   OutputPos = 0;
   if (StreamFill > STREAM_SIZE) WriteStream();
   OutputBuffer = Stream + StreamFill;
+  if (PendingInPlace && word != OutputBuffer) memcpy(OutputBuffer, word, PendingLength);
 }
 
 // Between check points a joined run may add more than the buffer holds beyond the threshold,
@@ -63,19 +69,28 @@ inline char* Reserve(size_t count) {
   return OutputBuffer + OutputPos;
 }
 
-void ReleasePendingWord() {
-  if (PendingLength == 0) return;
-  char* out = Reserve(PendingLength + 1);
-  CopyWithSlack(out, PendingWord, PendingLength);
-  out[PendingLength] = ' ';
-  OutputPos += PendingLength + 1;
+// Moves a word held in place to PendingWord, before other bytes take its place.
+void StashPendingWord() {
+  CopyWithSlack(PendingWord, OutputBuffer + OutputPos, PendingLength);
+  PendingInPlace = false;
 }
 
-// word must stay readable for SCAN_SLACK bytes past its end: it lies in a line or in the
-// output stream.
-void HoldWord(const char* word, size_t length) {
-  CopyWithSlack(PendingWord, word, length);
-  PendingLength = length;
+// The offset just past the last space in out[0, n), or 0 when there is none. The last word is
+// nearly always short, so the last block tells.
+inline size_t AfterLastSpace(const char* out, size_t n) {
+#ifdef BLOKKA_SSE2
+  // out is followed by at least SCAN_SLACK writable bytes, so a short run is read from its start.
+  size_t from = n >= 16 ? n - 16 : 0;
+  unsigned valid = n >= 16 ? 0xFFFFu : (1u << n) - 1;
+  __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + from));
+  unsigned spaces =
+      static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')))) & valid;
+  if (spaces != 0) return from + 32 - static_cast<size_t>(__builtin_clz(spaces));
+  if (n <= 16) return 0;
+  n = from;
+#endif
+  const void* space = memrchr(out, ' ', n);
+  return space ? static_cast<size_t>(static_cast<const char*>(space) - out) + 1 : 0;
 }
 
 }  // namespace
@@ -86,9 +101,12 @@ void StartOutput(int fd) {
   OutputPos = 0;
   OutputFd = fd;
   WriteFailed = false;
+  PendingLength = 0;
+  PendingInPlace = false;
 }
 
 void EmitBytes(const char* bytes, size_t count) {
+  if (PendingInPlace) StashPendingWord();
   bool newline = count > 0 && bytes[count - 1] == '\n';
   size_t text = newline ? count - 1 : count;
   while (text > 0) {
@@ -114,21 +132,29 @@ void SplitWords(const TextLine& line) {
   const char* const end = text + length;
   while (p < end && IsWordSpace(static_cast<unsigned char>(*p))) ++p;
   if (p == end) return;
-  // All words go out single-spaced in one pass; then the last one is taken back into
-  // PendingWord, as the word-by-word hand-over would have left it.
-  ReleasePendingWord();
+  // The pending word goes out with a space, then all words of the line single-spaced in one
+  // pass; the last one of them stays where it is, as the new pending word.
   size_t span = static_cast<size_t>(end - p);
-  char* const out = Reserve(span);
-  size_t written = CopyWordsSingleSpaced(out, p, span);
+  if (PendingLength == 0) {
+    PendingInPlace = true;
+  } else if (!PendingInPlace) {
+    char* out = Reserve(PendingLength + 1);
+    CopyWithSlack(out, PendingWord, PendingLength);
+    PendingInPlace = true;
+  }
+  char* const out = Reserve(PendingLength + 1 + span);
+  size_t from = PendingLength == 0 ? 0 : PendingLength + 1;
+  out[PendingLength] = ' ';
+  size_t written = from + CopyWordsSingleSpaced(out + from, p, span);
   if (out[written - 1] == ' ') --written;
-  const void* space = memrchr(out, ' ', written);
-  size_t last = space ? static_cast<size_t>(static_cast<const char*>(space) - out) + 1 : 0;
-  HoldWord(out + last, written - last);
+  size_t last = AfterLastSpace(out, written);
+  PendingLength = written - last;
   OutputPos += last;
 }
 
 void StartWords(const TextLine& line) {
   PendingLength = 0;
+  PendingInPlace = false;
   SplitWords(line);
 }
 
@@ -137,7 +163,15 @@ void EndWordsWithNewline() {
   EmitBytes("\n", 1);
 }
 
-void EmitPendingWord() { EmitBytes(PendingWord, PendingLength); }
+void EmitPendingWord() {
+  if (!PendingInPlace) {
+    EmitBytes(PendingWord, PendingLength);
+    return;
+  }
+  OutputPos += PendingLength;
+  CopyWithSlack(PendingWord, OutputBuffer + OutputPos - PendingLength, PendingLength);
+  PendingInPlace = false;
+}
 
 void FlushOutputIfFull() {
   if (OutputPos > FLUSH_THRESHOLD) WritePending();

@@ -28,11 +28,9 @@ TEST_P(TrimLineEndTable, TrimsSpacesBeforeNewline) {
   const TrimCase& c = GetParam();
   TextLine line;
   c.line.copy(line.text, c.line.size());
-  line.text[c.line.size()] = '\0';
   line.length = static_cast<int>(c.line.size());
   EXPECT_EQ(TrimLineEnd(line), c.result);
-  EXPECT_EQ(std::string(line.text), c.trimmed);
-  EXPECT_EQ(line.length, static_cast<int>(c.trimmed.size()));
+  EXPECT_EQ(std::string(line.text, static_cast<size_t>(line.length)), c.trimmed);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -53,14 +51,21 @@ struct ReadResult {
   int64_t position;
 };
 
+// Reads into two lines by turns, as the pass does, and checks that the line read before stays
+// as it was through the next read, wherever the reader had left it.
 ReadResult ReadAll(const std::string& bytes, size_t capacity) {
   int fd = MemoryFile(bytes);
-  std::vector<char> block(capacity);
+  std::vector<char> block(capacity + SCAN_SLACK);
   LineReader reader(fd, block.data(), capacity, 0);
   ReadResult result;
-  TextLine line;
-  while (reader.ReadLine(line)) {
-    EXPECT_EQ(line.text[line.length], '\0');
+  TextLine lines[2];
+  for (int turn = 0;; turn ^= 1) {
+    TextLine& line = lines[turn];
+    if (!reader.ReadLine(line)) break;
+    if (!result.lines.empty()) {
+      const TextLine& before = lines[turn ^ 1];
+      EXPECT_EQ(std::string(before.text, static_cast<size_t>(before.length)), result.lines.back());
+    }
     result.lines.emplace_back(line.text, static_cast<size_t>(line.length));
   }
   result.position = reader.Position();
@@ -129,13 +134,13 @@ class ProgressRead : public testing::Test {
   void Open(const std::string& bytes) {
     fd_ = MemoryFile(bytes);
     MeasureInputSize(fd_);
-    reader_.emplace(fd_, block_, sizeof block_, 0);
+    reader_.emplace(fd_, block_, 16, 0);
   }
   void TearDown() override { close(fd_); }
   TextLine* Read() { return ReadLineWithProgress(&bar_, line_, *reader_); }
 
   int fd_ = -1;
-  char block_[16];
+  char block_[16 + SCAN_SLACK];
   std::optional<LineReader> reader_;
   ShownBar bar_;
   TextLine line_;

@@ -44,6 +44,74 @@ size_t CopyUntilLineByte(char* dst, const char* src, size_t n) {
   return i;
 }
 
+#ifdef BLOKKA_SSE2
+namespace {
+
+// One bit per byte of src[0, 64) that equals c.
+inline uint64_t Equal64(const char* src, __m128i c) {
+  uint64_t bits = 0;
+  for (int k = 0; k < 4; ++k) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + 16 * k));
+    bits |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, c))))
+            << (16 * k);
+  }
+  return bits;
+}
+
+}  // namespace
+#endif
+
+size_t IndexLineEnds(const char* src, size_t n, uint32_t base, uint32_t* ends, size_t* clean) {
+  size_t count = 0;
+#ifdef BLOKKA_SSE2
+  const __m128i newline = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), nul = _mm_setzero_si128();
+  for (size_t i = 0; i < n; i += 64) {
+    uint64_t valid = n - i >= 64 ? ~uint64_t{0} : (uint64_t{1} << (n - i)) - 1;
+    uint64_t lineEnds = 0;
+    __m128i anyCare = _mm_setzero_si128();
+    for (int k = 0; k < 4; ++k) {
+      __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + 16 * k));
+      lineEnds |= static_cast<uint64_t>(
+                      static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, newline))))
+                  << (16 * k);
+      anyCare = _mm_or_si128(anyCare, _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, nul)));
+    }
+    lineEnds &= valid;
+    if (_mm_movemask_epi8(anyCare) != 0) {
+      // A CR right before a newline needs no care; that newline may open the next block.
+      uint64_t beforeNewline = (lineEnds >> 1) | (uint64_t{src[i + 64] == '\n'} << 63);
+      uint64_t care = (Equal64(src + i, nul) | (Equal64(src + i, cr) & ~beforeNewline)) & valid;
+      if (care != 0) {
+        lineEnds &= (care & (~care + 1)) - 1;
+        n = i + static_cast<size_t>(__builtin_ctzll(care));
+      }
+    }
+    // Four line ends are written whether there are that many or not, so that the usual one or
+    // two cost no branch; the count moves on by the true number.
+    uint32_t at = base + static_cast<uint32_t>(i);
+    uint64_t rest = lineEnds;
+    for (size_t k = 0; k < INDEX_SLACK; ++k) {
+      ends[count] = at + static_cast<uint32_t>(__builtin_ctzll(rest | (uint64_t{1} << 63)));
+      count += rest != 0;
+      rest &= rest - 1;
+    }
+    for (; rest != 0; rest &= rest - 1) {
+      ends[count++] = at + static_cast<uint32_t>(__builtin_ctzll(rest));
+    }
+  }
+#else
+  for (size_t i = 0; i < n; ++i) {
+    if (src[i] == '\n') {
+      ends[count++] = base + static_cast<uint32_t>(i);
+    } else if (src[i] == '\0' || (src[i] == '\r' && !(i + 1 < n && src[i + 1] == '\n'))) {
+      n = i;
+    }
+  }
+#endif
+  *clean = n;
+  return count;
+}
+
 size_t FindLineByte(const char* src, size_t n) {
 #ifdef BLOKKA_SSE2
   const __m128i lastControl = _mm_set1_epi8(0x1F);

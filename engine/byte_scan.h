@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #if defined(__SSE2__) && !defined(BLOKKA_SCALAR_SCAN)
@@ -10,9 +11,9 @@
 #define BLOKKA_SSE2 1
 #endif
 
-// How far past their ends the buffers handed to CopyWordsSingleSpaced must stay readable
-// (the source) and writable (the destination), so that its last block needs no byte loop.
-constexpr size_t SCAN_SLACK = 16;
+// How far past their ends the buffers handed to the scans below must stay readable (sources)
+// and writable (destinations), so that their last block needs no byte loop.
+constexpr size_t SCAN_SLACK = 64;
 
 // Copies n bytes in blocks of SCAN_SLACK: both buffers need SCAN_SLACK bytes beyond n. For the
 // short words and lines of the hot path this is much cheaper than a call of memcpy.
@@ -34,6 +35,17 @@ size_t CopyUntilLineByte(char* dst, const char* src, size_t n);
 // The index of the first newline, CR or NUL in src[0, n), or n when there is none. src must
 // stay readable for SCAN_SLACK bytes past n.
 size_t FindLineByte(const char* src, size_t n);
+
+// How many line ends IndexLineEnds may write beyond those it counts.
+constexpr size_t INDEX_SLACK = 4;
+
+// Finds the lines of src[0, n) that need no care: each ends with a newline, holds no NUL and
+// no CR other than one right before its newline. Writes base + the offset of each such
+// newline to ends, in order, and returns their count; the scan stops at the first byte that
+// needs care (a NUL or another CR), whose offset goes to *clean (n when there is none).
+// src must stay readable for SCAN_SLACK bytes past n; ends needs room for a newline per byte
+// of src and INDEX_SLACK more.
+size_t IndexLineEnds(const char* src, size_t n, uint32_t base, uint32_t* ends, size_t* clean);
 
 // White space as the word scan sees it: tab, LF, VT, FF, CR and space.
 inline bool IsWordSpace(unsigned char c) {

@@ -37,6 +37,7 @@ bool LineReader::Refill() {
   }
   base_ += static_cast<int64_t>(end_);
   pos_ = end_ = 0;
+  nextEnd_ = endCount_ = indexedTo_ = 0;
   if (ended_) return false;
   ssize_t got;
   do {
@@ -55,9 +56,42 @@ bool LineReader::Refill() {
   return end_ > 0;
 }
 
+void LineReader::IndexLines() {
+  size_t span = end_ - pos_ < INDEX_SPAN ? end_ - pos_ : INDEX_SPAN;
+  size_t clean;
+  endCount_ = IndexLineEnds(block_ + pos_, span, static_cast<uint32_t>(pos_), ends_, &clean);
+  nextEnd_ = 0;
+  indexedTo_ = pos_ + clean;
+}
+
 bool LineReader::ReadLine(TextLine& line) {
   constexpr size_t LIMIT = LINE_BUFFER_SIZE - 1;
   if (held_ == &line) held_ = nullptr;
+  if (nextEnd_ == endCount_ && pos_ >= indexedTo_ && pos_ < end_) IndexLines();
+  if (nextEnd_ < endCount_) {
+    const size_t newline = ends_[nextEnd_];
+    const bool crlf = newline > pos_ && block_[newline - 1] == '\r';
+    const size_t length = newline - pos_ + (crlf ? 0 : 1);
+    if (length <= LIMIT) {
+      ++nextEnd_;
+      char* const start = block_ + pos_;
+      start[length - 1] = '\n';
+      line.text = start;
+      line.length = static_cast<int>(length);
+      pos_ = newline + 1;
+      held_ = &line;
+      return true;
+    }
+    // Too long for one piece: the line goes the general way, and the search resumes after it.
+    nextEnd_ = endCount_ = 0;
+    indexedTo_ = newline + 1;
+  }
+  return ReadLineInPlace(line);
+}
+
+// A line outside the found ones: still handed out in place when it lies whole in the block.
+bool LineReader::ReadLineInPlace(TextLine& line) {
+  constexpr size_t LIMIT = LINE_BUFFER_SIZE - 1;
   char* const start = block_ + pos_;
   const size_t avail = end_ - pos_;
   const size_t k = FindLineByte(start, avail < LIMIT ? avail : LIMIT);

@@ -31,8 +31,9 @@ struct TextLine {
 //
 // A line that lies whole in the block, without CR or NUL other than a CR right before its
 // newline, is handed out in place (the CR's byte then holds the newline): no copy. The line
-// handed out last stays valid through the next ReadLine into another TextLine, because a
-// refill first moves it to its own storage.
+// ends of such lines are found for a stretch of the block at a time, so that reading a line
+// costs no search of its own. The line handed out last stays valid through the next ReadLine
+// into another TextLine, because a refill first moves it to its own storage.
 //
 // Invariants: block_[pos_, end_) holds the bytes read from the descriptor and not yet handed
 // out; end_ never lies beyond a Ctrl-Z; block_[0] is at offset base_ of the input.
@@ -50,7 +51,12 @@ class LineReader {
   bool Failed() const { return failed_; }
 
  private:
+  // How much of the block one search for line ends covers.
+  static constexpr size_t INDEX_SPAN = 4096;
+
   bool Refill();
+  void IndexLines();
+  bool ReadLineInPlace(TextLine& line);
   bool ReadLineInPieces(TextLine& line);
 
   int fd_;
@@ -62,6 +68,12 @@ class LineReader {
   bool ended_ = false;  // nothing more will come: end of file, a Ctrl-Z or a read error
   bool failed_ = false;
   TextLine* held_ = nullptr;  // the line handed out last, while it lies in the block
+  // Block offsets of the newlines found ahead of pos_, ends_[nextEnd_, endCount_); the search
+  // covered the block up to indexedTo_, and lines before that not in the list need care.
+  uint32_t ends_[INDEX_SPAN + INDEX_SLACK];
+  size_t nextEnd_ = 0;
+  size_t endCount_ = 0;
+  size_t indexedTo_ = 0;
 };
 
 // The input's size in bytes, measured once per run (0 when it cannot be measured: a pipe),

@@ -113,7 +113,22 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"crs_do_not_count_toward_pieces", std::string(1023, '\r') + "ab\n", {"ab\n"}, 1026},
         ReadCase{"nul_ends_text_of_line", std::string("ab\0cd\nef", 8), {"ab", "ef"}, 8},
         ReadCase{"nul_first", std::string("\0x\n", 3), {""}, 3},
-        ReadCase{"high_bytes_unchanged", "\x80\xff\xe9\n", {"\x80\xff\xe9\n"}, 4}),
+        ReadCase{"high_bytes_unchanged", "\x80\xff\xe9\n", {"\x80\xff\xe9\n"}, 4},
+        // Around the search for line ends, which covers the block 64 bytes at a time.
+        ReadCase{"crlf_split_across_64_bytes", std::string(63, 'a') + "\r\nb\r\n",
+                 {std::string(63, 'a') + "\n", "b\n"}, 68},
+        ReadCase{"lone_cr_then_clean_lines", "a\rb\nc\nd\r\n", {"ab\n", "c\n", "d\n"}, 9},
+        ReadCase{"two_crs_before_newline", "a\r\r\nb\n", {"a\n", "b\n"}, 6},
+        ReadCase{"clean_lines_after_nul", std::string("a\0b\nc\nd\n", 8), {"a", "c\n", "d\n"}, 8},
+        ReadCase{"long_line_between_short_ones", "s\n" + X2000 + "\nt\nu\n",
+                 {"s\n", X2000.substr(0, 1023), X2000.substr(1023) + "\n", "t\n", "u\n"}, 2007},
+        ReadCase{"many_empty_lines_in_a_row", std::string(70, '\n') + "x\n",
+                 [] {
+                   std::vector<std::string> lines(70, "\n");
+                   lines.push_back("x\n");
+                   return lines;
+                 }(),
+                 72}),
     [](const testing::TestParamInfo<ReadCase>& row) { return std::string(row.param.name); });
 
 // The bar as the window keeps it: at 1 from the start of a run, then wherever it was moved.

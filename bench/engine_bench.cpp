@@ -61,16 +61,20 @@ size_t FillWithText(const MemFile& file, size_t size, bool crlf) {
   return file.Rewind() ? written : 0;
 }
 
-// Arguments: input size in MiB, 1 for CR LF line ends.
+// Fills input as the benchmark's arguments ask: size in MiB, 1 for CR LF line ends. Returns the
+// size, or 0 after marking the benchmark failed.
+size_t FillForArguments(benchmark::State& state, MemFile& input) {
+  const size_t size =
+      FillWithText(input, static_cast<size_t>(state.range(0)) << 20, state.range(1) != 0);
+  if (size == 0) state.SkipWithError("could not create the input memfd");
+  return size;
+}
+
 void BM_ReformatFile(benchmark::State& state) {
   MemFile input("blokka-bench-in");
   MemFile output("blokka-bench-out");
-  const size_t size =
-      FillWithText(input, static_cast<size_t>(state.range(0)) << 20, state.range(1) != 0);
-  if (size == 0) {
-    state.SkipWithError("could not create the input memfd");
-    return;
-  }
+  const size_t size = FillForArguments(state, input);
+  if (size == 0) return;
   for (auto _ : state) {
     state.PauseTiming();
     bool ready = input.Rewind() && output.Reset();
@@ -94,12 +98,8 @@ void BM_ReformatFile(benchmark::State& state) {
 void BM_CopyFile(benchmark::State& state) {
   MemFile input("blokka-bench-in");
   MemFile output("blokka-bench-out");
-  const size_t size =
-      FillWithText(input, static_cast<size_t>(state.range(0)) << 20, state.range(1) != 0);
-  if (size == 0) {
-    state.SkipWithError("could not create the input memfd");
-    return;
-  }
+  const size_t size = FillForArguments(state, input);
+  if (size == 0) return;
   std::string block(COPY_BLOCK_SIZE, '\0');
   for (auto _ : state) {
     state.PauseTiming();

@@ -5,7 +5,17 @@ namespace {
 
 inline bool IsLineByte(char c) { return c == '\n' || c == '\r' || c == '\0'; }
 
-#ifndef BLOKKA_SSE2
+#ifdef BLOKKA_SSE2
+// One bit for each newline, CR or NUL of v. Most blocks hold no control byte at all: one
+// compare tells.
+inline unsigned LineStops(__m128i v) {
+  if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(0x1F)), v)) == 0) return 0;
+  return static_cast<unsigned>(_mm_movemask_epi8(
+      _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')),
+                                _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))),
+                   _mm_cmpeq_epi8(v, _mm_setzero_si128()))));
+}
+#else
 // Copies one byte of a word run; prevSpace tells whether the last byte seen was white space,
 // whose single space has then already been written.
 inline void CopyWordByte(char c, char*& out, bool& prevSpace) {
@@ -24,17 +34,10 @@ inline void CopyWordByte(char c, char*& out, bool& prevSpace) {
 size_t CopyUntilLineByte(char* dst, const char* src, size_t n) {
   size_t i = 0;
 #ifdef BLOKKA_SSE2
-  const __m128i lastControl = _mm_set1_epi8(0x1F);
   for (; i + 16 <= n; i += 16) {
     __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), v);
-    // Most blocks hold no control byte at all: one compare tells.
-    if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, lastControl), v)) == 0) continue;
-    unsigned stops = static_cast<unsigned>(_mm_movemask_epi8(
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')),
-                                  _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))),
-                     _mm_cmpeq_epi8(v, _mm_setzero_si128()))));
-    if (stops != 0) return i + static_cast<size_t>(__builtin_ctz(stops));
+    if (unsigned stops = LineStops(v)) return i + static_cast<size_t>(__builtin_ctz(stops));
   }
 #endif
   while (i < n && !IsLineByte(src[i])) {
@@ -67,20 +70,24 @@ size_t IndexLineEnds(const char* src, size_t n, uint32_t base, uint32_t* ends, s
   const __m128i newline = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), nul = _mm_setzero_si128();
   for (size_t i = 0; i < n; i += 64) {
     uint64_t valid = n - i >= 64 ? ~uint64_t{0} : (uint64_t{1} << (n - i)) - 1;
-    uint64_t lineEnds = 0;
-    __m128i anyCare = _mm_setzero_si128();
+    uint64_t lineEnds = 0, crs = 0;
+    __m128i anyNul = _mm_setzero_si128();
     for (int k = 0; k < 4; ++k) {
       __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + 16 * k));
       lineEnds |= static_cast<uint64_t>(
                       static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, newline))))
                   << (16 * k);
-      anyCare = _mm_or_si128(anyCare, _mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, nul)));
+      crs |= static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr))))
+             << (16 * k);
+      anyNul = _mm_or_si128(anyNul, _mm_cmpeq_epi8(v, nul));
     }
     lineEnds &= valid;
-    if (_mm_movemask_epi8(anyCare) != 0) {
+    crs &= valid;
+    uint64_t nuls = _mm_movemask_epi8(anyNul) != 0 ? Equal64(src + i, nul) & valid : 0;
+    if ((crs | nuls) != 0) {
       // A CR right before a newline needs no care; that newline may open the next block.
       uint64_t beforeNewline = (lineEnds >> 1) | (uint64_t{src[i + 64] == '\n'} << 63);
-      uint64_t care = (Equal64(src + i, nul) | (Equal64(src + i, cr) & ~beforeNewline)) & valid;
+      uint64_t care = nuls | (crs & ~beforeNewline);
       if (care != 0) {
         lineEnds &= (care & (~care + 1)) - 1;
         n = i + static_cast<size_t>(__builtin_ctzll(care));
@@ -114,14 +121,8 @@ size_t IndexLineEnds(const char* src, size_t n, uint32_t base, uint32_t* ends, s
 
 size_t FindLineByte(const char* src, size_t n) {
 #ifdef BLOKKA_SSE2
-  const __m128i lastControl = _mm_set1_epi8(0x1F);
   for (size_t i = 0; i < n; i += 16) {
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-    if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(v, lastControl), v)) == 0) continue;
-    unsigned stops = static_cast<unsigned>(_mm_movemask_epi8(
-        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')),
-                                  _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))),
-                     _mm_cmpeq_epi8(v, _mm_setzero_si128()))));
+    unsigned stops = LineStops(_mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)));
     if (stops == 0) continue;
     size_t at = i + static_cast<size_t>(__builtin_ctz(stops));
     return at < n ? at : n;

@@ -14,6 +14,9 @@ namespace {
 
 constexpr char CTRL_Z = 0x1A;
 
+// The characters a line read stores at most: a longer line comes in pieces of this length.
+constexpr size_t LIMIT = LINE_BUFFER_SIZE - 1;
+
 // The smallest InputPos whose percent is above the last one shown.
 int64_t NextPercentPos = 0;
 
@@ -56,6 +59,14 @@ bool LineReader::Refill() {
   return end_ > 0;
 }
 
+void LineReader::HandOutInPlace(TextLine& line, size_t length, size_t next) {
+  line.text = block_ + pos_;
+  line.text[length - 1] = '\n';  // where a CR before the newline stood
+  line.length = static_cast<int>(length);
+  pos_ = next;
+  held_ = &line;
+}
+
 void LineReader::IndexLines() {
   size_t span = end_ - pos_ < INDEX_SPAN ? end_ - pos_ : INDEX_SPAN;
   size_t clean;
@@ -65,7 +76,6 @@ void LineReader::IndexLines() {
 }
 
 bool LineReader::ReadLine(TextLine& line) {
-  constexpr size_t LIMIT = LINE_BUFFER_SIZE - 1;
   if (held_ == &line) held_ = nullptr;
   if (nextEnd_ == endCount_ && pos_ >= indexedTo_ && pos_ < end_) IndexLines();
   if (nextEnd_ < endCount_) {
@@ -74,12 +84,7 @@ bool LineReader::ReadLine(TextLine& line) {
     const size_t length = newline - pos_ + (crlf ? 0 : 1);
     if (length <= LIMIT) {
       ++nextEnd_;
-      char* const start = block_ + pos_;
-      start[length - 1] = '\n';
-      line.text = start;
-      line.length = static_cast<int>(length);
-      pos_ = newline + 1;
-      held_ = &line;
+      HandOutInPlace(line, length, newline + 1);
       return true;
     }
     // Too long for one piece: the line goes the general way, and the search resumes after it.
@@ -91,7 +96,6 @@ bool LineReader::ReadLine(TextLine& line) {
 
 // A line outside the found ones: still handed out in place when it lies whole in the block.
 bool LineReader::ReadLineInPlace(TextLine& line) {
-  constexpr size_t LIMIT = LINE_BUFFER_SIZE - 1;
   char* const start = block_ + pos_;
   const size_t avail = end_ - pos_;
   const size_t k = FindLineByte(start, avail < LIMIT ? avail : LIMIT);
@@ -99,11 +103,7 @@ bool LineReader::ReadLineInPlace(TextLine& line) {
   if (k < avail && k < LIMIT) {
     bool crlf = start[k] == '\r' && k + 1 < avail && start[k + 1] == '\n';
     if (start[k] == '\n' || crlf) {
-      start[k] = '\n';
-      line.text = start;
-      line.length = static_cast<int>(k + 1);
-      pos_ += k + 1 + (crlf ? 1 : 0);
-      held_ = &line;
+      HandOutInPlace(line, k + 1, pos_ + k + 1 + (crlf ? 1 : 0));
       return true;
     }
   }
@@ -113,7 +113,6 @@ bool LineReader::ReadLineInPlace(TextLine& line) {
 // The general case, as a text-mode line read delivers it: copied into the line's storage
 // across refills, CRs dropped, pieces of LIMIT characters.
 bool LineReader::ReadLineInPieces(TextLine& line) {
-  constexpr size_t LIMIT = LINE_BUFFER_SIZE - 1;
   constexpr size_t NO_NUL = LINE_BUFFER_SIZE;
   size_t stored = 0;
   size_t firstNul = NO_NUL;

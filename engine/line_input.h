@@ -56,6 +56,9 @@ class LineReader {
 
   bool Refill();
   void IndexLines();
+  // Hands out block_[pos_, pos_ + length) as line, its last byte made the newline, and moves
+  // on to next.
+  void HandOutInPlace(TextLine& line, size_t length, size_t next);
   bool ReadLineInPlace(TextLine& line);
   bool ReadLineInPieces(TextLine& line);
 

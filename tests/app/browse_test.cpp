@@ -101,19 +101,6 @@ TEST_F(BrowseTest, cancelled_rederives_output_from_the_typed_input) {
   EXPECT_TRUE(IsWindowEnabled(Window));
 }
 
-// Counts the paint events of one widget.
-class PaintCounter : public QObject {
- public:
-  explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
-  int Paints = 0;
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++Paints;
-    return false;
-  }
-};
-
 TEST_F(BrowseTest, accepted_file_becomes_the_input_with_its_full_path) {
   Start(At("*.*"));
   TypeInto(Window, IDC_OUTPUT, "typed.out");

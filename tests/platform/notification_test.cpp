@@ -160,19 +160,6 @@ TEST_F(MainDialogTest, reading_a_missing_control_gives_empty_text) {
   EXPECT_FALSE(SetDlgItemText(Window, 999, "x"));
 }
 
-// Counts the paint events of one widget.
-class PaintCounter : public QObject {
- public:
-  explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
-  int Paints = 0;
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++Paints;
-    return false;
-  }
-};
-
 struct ScrollStep {
   const char* Name;
   int Position;

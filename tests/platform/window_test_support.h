@@ -1,9 +1,11 @@
 // Support for the window tests: a fixture that checks that no window leaked, a dialog that
-// records its notifications, and a helper that answers modal windows during their modal run.
+// records its notifications, a helper that answers modal windows during their modal run, and
+// a counter of a widget's paints.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <QEvent>
 #include <QMessageBox>
 #include <QWidget>
 #include <deque>
@@ -25,6 +27,19 @@ struct Notification {
   bool operator==(const Notification&) const = default;
 };
 void PrintTo(const Notification& notification, std::ostream* out);
+
+// Counts the paint events of one widget.
+class PaintCounter : public QObject {
+ public:
+  explicit PaintCounter(QWidget* widget) { widget->installEventFilter(this); }
+  int Paints = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++Paints;
+    return false;
+  }
+};
 
 // Checks after each test that every window was destroyed and every modal script was used.
 class WindowTest : public testing::Test {

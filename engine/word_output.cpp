@@ -135,14 +135,9 @@ void SplitWords(const TextLine& line) {
   // The pending word goes out with a space, then all words of the line single-spaced in one
   // pass; the last one of them stays where it is, as the new pending word.
   size_t span = static_cast<size_t>(end - p);
-  if (PendingLength == 0) {
-    PendingInPlace = true;
-  } else if (!PendingInPlace) {
-    char* out = Reserve(PendingLength + 1);
-    CopyWithSlack(out, PendingWord, PendingLength);
-    PendingInPlace = true;
-  }
   char* const out = Reserve(PendingLength + 1 + span);
+  if (!PendingInPlace) CopyWithSlack(out, PendingWord, PendingLength);
+  PendingInPlace = true;
   size_t from = PendingLength == 0 ? 0 : PendingLength + 1;
   out[PendingLength] = ' ';
   size_t written = from + CopyWordsSingleSpaced(out + from, p, span);

@@ -15,11 +15,11 @@
 // and writable (destinations), so that their last block needs no byte loop.
 constexpr size_t SCAN_SLACK = 64;
 
-// Copies n bytes in blocks of SCAN_SLACK: both buffers need SCAN_SLACK bytes beyond n. For the
-// short words and lines of the hot path this is much cheaper than a call of memcpy.
+// Copies n bytes in blocks of 16: both buffers need SCAN_SLACK bytes beyond n. For the short
+// words and lines of the hot path this is much cheaper than a call of memcpy.
 inline void CopyWithSlack(char* dst, const char* src, size_t n) {
 #ifdef BLOKKA_SSE2
-  for (size_t i = 0; i < n; i += SCAN_SLACK) {
+  for (size_t i = 0; i < n; i += 16) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)));
   }

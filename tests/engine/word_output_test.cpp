@@ -78,11 +78,24 @@ TEST_F(WordOutput, FirstWordIsHeldBackAndEmittedOnlyByTheNext) {
   EXPECT_EQ(Written(), "alpha beta");
 }
 
-TEST_F(WordOutput, EndingTwiceEmitsPendingWordTwice) {
-  Start("only\n");
-  EndWordsWithNewline();
-  EndWordsWithNewline();
-  EXPECT_EQ(Written(), "only\r\nonly\r\n");
+// The held-back word is kept aside once it has gone out or other bytes follow it; words of
+// every length around the copy's block sizes must come back whole.
+TEST_F(WordOutput, KeptAsideWordComesBackWhole) {
+  for (size_t length : {1, 4, 15, 16, 17, 63, 64, 65, 200, 1000}) {
+    std::string word(length, 'w');
+    for (size_t i = 0; i < length; ++i) word[i] = static_cast<char>('a' + i % 26);
+    SCOPED_TRACE(length);
+    ftruncate(fd_, 0);
+    lseek(fd_, 0, SEEK_SET);
+    StartOutput(fd_);
+    Start("x " + word + "\n");
+    EndWordsWithNewline();
+    EndWordsWithNewline();
+    EmitBytes("-", 1);
+    Split("y\n");
+    EndWordsWithNewline();
+    EXPECT_EQ(Written(), "x " + word + "\r\n" + word + "\r\n-" + word + " y\r\n");
+  }
 }
 
 TEST_F(WordOutput, StartWordsForgetsTheWordOfTheLastParagraph) {

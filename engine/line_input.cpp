@@ -9,6 +9,7 @@
 
 int64_t InputSize = 0;
 int64_t InputPos = 0;
+int64_t NextPercentPos = INT64_MAX;
 
 namespace {
 
@@ -16,9 +17,6 @@ constexpr char CTRL_Z = 0x1A;
 
 // The characters a line read stores at most: a longer line comes in pieces of this length.
 constexpr size_t LIMIT = LINE_BUFFER_SIZE - 1;
-
-// The smallest InputPos whose percent is above the last one shown.
-int64_t NextPercentPos = 0;
 
 size_t CountUntilNewlineOrCr(const char* bytes, size_t n) {
   const void* nl = memchr(bytes, '\n', n);
@@ -59,14 +57,6 @@ bool LineReader::Refill() {
   return end_ > 0;
 }
 
-void LineReader::HandOutInPlace(TextLine& line, size_t length, size_t next) {
-  line.text = block_ + pos_;
-  line.text[length - 1] = '\n';  // where a CR before the newline stood
-  line.length = static_cast<int>(length);
-  pos_ = next;
-  held_ = &line;
-}
-
 void LineReader::IndexLines() {
   size_t span = end_ - pos_ < INDEX_SPAN ? end_ - pos_ : INDEX_SPAN;
   size_t clean;
@@ -75,21 +65,17 @@ void LineReader::IndexLines() {
   indexedTo_ = pos_ + clean;
 }
 
-bool LineReader::ReadLine(TextLine& line) {
-  if (held_ == &line) held_ = nullptr;
-  if (nextEnd_ == endCount_ && pos_ >= indexedTo_ && pos_ < end_) IndexLines();
+// No line end found ahead: search the block on, or read the line the general way.
+bool LineReader::ReadLineOtherwise(TextLine& line) {
   if (nextEnd_ < endCount_) {
-    const size_t newline = ends_[nextEnd_];
-    const bool crlf = newline > pos_ && block_[newline - 1] == '\r';
-    const size_t length = newline - pos_ + (crlf ? 0 : 1);
-    if (length <= LIMIT) {
-      ++nextEnd_;
-      HandOutInPlace(line, length, newline + 1);
-      return true;
-    }
     // Too long for one piece: the line goes the general way, and the search resumes after it.
+    indexedTo_ = ends_[nextEnd_] + 1;
     nextEnd_ = endCount_ = 0;
-    indexedTo_ = newline + 1;
+    return ReadLineInPlace(line);
+  }
+  if (pos_ >= indexedTo_ && pos_ < end_) {
+    IndexLines();
+    if (nextEnd_ < endCount_) return HandOutFound(line) || ReadLineOtherwise(line);
   }
   return ReadLineInPlace(line);
 }
@@ -146,24 +132,19 @@ void MeasureInputSize(int fd) {
   if (here >= 0) lseek(fd, here, SEEK_SET);
   InputSize = end > 0 ? end : 0;
   InputPos = here > 0 ? here : 0;
-  NextPercentPos = 0;
+  NextPercentPos = InputSize > 0 ? 0 : INT64_MAX;
 }
 
-TextLine* ReadLineWithProgress(ProgressBar* bar, TextLine& line, LineReader& input) {
-  bool got = input.ReadLine(line);
-  InputPos = input.Position();
-  if (InputSize > 0 && InputPos >= NextPercentPos) {
-    int64_t percent = InputPos * 100 / InputSize;
-    if (percent > 100) percent = 100;
-    if (percent > 1 && bar) bar->SetPos(static_cast<int>(percent));
-    // The bar starts at 1, so the next report is due when the percent passes max(percent, 1).
-    int64_t shown = percent > 1 ? percent : 1;
-    NextPercentPos = shown >= 100 ? INT64_MAX : ((shown + 1) * InputSize + 99) / 100;
-  }
-  return got ? &line : nullptr;
+void MoveProgress(ProgressBar* bar) {
+  int64_t percent = InputPos * 100 / InputSize;
+  if (percent > 100) percent = 100;
+  if (percent > 1 && bar) bar->SetPos(static_cast<int>(percent));
+  // The bar starts at 1, so the next report is due when the percent passes max(percent, 1).
+  int64_t shown = percent > 1 ? percent : 1;
+  NextPercentPos = shown >= 100 ? INT64_MAX : ((shown + 1) * InputSize + 99) / 100;
 }
 
-int TrimLineEnd(TextLine& line) {
+int TrimSpacesBeforeNewline(TextLine& line) {
   char* text = line.text;
   int length = line.length;
   if (length == 0 || text[0] == '\n' || text[length - 1] != '\n') return 0;

@@ -44,7 +44,13 @@ class LineReader {
 
   // Reads the next line. Returns false when no line could be read: at the end of the input
   // before any character (line is then unchanged) or after a read error.
-  bool ReadLine(TextLine& line);
+  bool ReadLine(TextLine& line) {
+    if (held_ == &line) held_ = nullptr;
+    // Nearly every line is the next one found by the search: that case is kept small enough to
+    // be inlined into the pass.
+    if (nextEnd_ < endCount_ && HandOutFound(line)) return true;
+    return ReadLineOtherwise(line);
+  }
 
   // Offset in the input of the first byte not handed out yet; it stops before a Ctrl-Z.
   int64_t Position() const { return base_ + static_cast<int64_t>(pos_); }
@@ -56,9 +62,25 @@ class LineReader {
 
   bool Refill();
   void IndexLines();
+  bool HandOutFound(TextLine& line) {
+    const size_t newline = ends_[nextEnd_];
+    const bool crlf = newline > pos_ && block_[newline - 1] == '\r';
+    const size_t length = newline - pos_ + (crlf ? 0 : 1);
+    if (length > LINE_BUFFER_SIZE - 1) return false;
+    ++nextEnd_;
+    HandOutInPlace(line, length, newline + 1);
+    return true;
+  }
+  bool ReadLineOtherwise(TextLine& line);
   // Hands out block_[pos_, pos_ + length) as line, its last byte made the newline, and moves
   // on to next.
-  void HandOutInPlace(TextLine& line, size_t length, size_t next);
+  void HandOutInPlace(TextLine& line, size_t length, size_t next) {
+    line.text = block_ + pos_;
+    line.text[length - 1] = '\n';  // where a CR before the newline stood
+    line.length = static_cast<int>(length);
+    pos_ = next;
+    held_ = &line;
+  }
   bool ReadLineInPlace(TextLine& line);
   bool ReadLineInPieces(TextLine& line);
 
@@ -85,15 +107,38 @@ class LineReader {
 extern int64_t InputSize;
 extern int64_t InputPos;
 
+// The smallest InputPos at which the bar's percent grows; past the end when there is no bar
+// to move (the size is unknown).
+extern int64_t NextPercentPos;
+
 // Measures InputSize of the descriptor without moving its read position, and makes the next
 // progress report start from the bar's first position, 1.
 void MeasureInputSize(int fd);
 
+// Moves the bar to the percent that InputPos has reached, and sets NextPercentPos.
+void MoveProgress(ProgressBar* bar);
+
 // Reads the next line and moves the bar to the share of the input read so far, when that
 // share has grown to a new whole percent. Returns line, or nullptr when no line was read.
-TextLine* ReadLineWithProgress(ProgressBar* bar, TextLine& line, LineReader& input);
+inline TextLine* ReadLineWithProgress(ProgressBar* bar, TextLine& line, LineReader& input) {
+  bool got = input.ReadLine(line);
+  InputPos = input.Position();
+  if (InputPos >= NextPercentPos) MoveProgress(bar);
+  return got ? &line : nullptr;
+}
+
+// TrimLineEnd for a line that may end in spaces, be empty or lack its newline.
+int TrimSpacesBeforeNewline(TextLine& line);
 
 // Removes the spaces (0x20 only) before a line's final newline. Returns 1 for a complete line
 // that is not empty; 0 for an empty string, a lone newline, a line of spaces only (which it
 // leaves as a lone newline) and a line without newline (left unchanged).
-int TrimLineEnd(TextLine& line);
+inline int TrimLineEnd(TextLine& line) {
+  const char* text = line.text;
+  const int length = line.length;
+  // Most lines end in a word: nothing to trim.
+  if (length >= 2 && text[length - 1] == '\n' && text[length - 2] != ' ' && text[0] != '\n') {
+    return 1;
+  }
+  return TrimSpacesBeforeNewline(line);
+}

@@ -1,7 +1,20 @@
 #include "byte_scan.h"
 
+#if defined(BLOKKA_SSE2) && defined(__x86_64__) && !defined(BLOKKA_NARROW_SCAN)
+#include <immintrin.h>
+// The line-end search and the word copy also come in 32-byte steps (AVX2), used when the
+// processor has them; the rest of the program keeps to what every x86-64 processor has.
+#define BLOKKA_AVX2 1
+#endif
 
 namespace {
+
+#ifdef BLOKKA_AVX2
+const bool HasAvx2 = [] {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") != 0;
+}();
+#endif
 
 inline bool IsLineByte(char c) { return c == '\n' || c == '\r' || c == '\0'; }
 
@@ -64,12 +77,88 @@ inline uint64_t Equal64(const char* src, __m128i c) {
 }  // namespace
 #endif
 
+#ifdef BLOKKA_SSE2
+namespace {
+
+// Adds the line ends of one 64-byte step of IndexLineEnds at src, given one bit for each
+// newline, CR and NUL among the step's bytes that are the caller's. Returns the offset of the
+// first byte that needs care, after which no line end is added, or 64 when there is none.
+inline unsigned AddStepLineEnds(const char* src, uint64_t lineEnds, uint64_t crs, uint64_t nuls,
+                                uint32_t at, uint32_t* ends, size_t& count) {
+  unsigned stop = 64;
+  if ((crs | nuls) != 0) {
+    // A CR right before a newline needs no care; that newline may open the next step.
+    uint64_t beforeNewline = (lineEnds >> 1) | (uint64_t{src[64] == '\n'} << 63);
+    uint64_t care = nuls | (crs & ~beforeNewline);
+    if (care != 0) {
+      lineEnds &= (care & (~care + 1)) - 1;
+      stop = static_cast<unsigned>(__builtin_ctzll(care));
+    }
+  }
+  // Four line ends are written whether there are that many or not, so that the usual one or
+  // two cost no branch; the count moves on by the true number.
+  uint64_t rest = lineEnds;
+  for (size_t k = 0; k < INDEX_SLACK; ++k) {
+    ends[count] = at + static_cast<uint32_t>(__builtin_ctzll(rest | (uint64_t{1} << 63)));
+    count += rest != 0;
+    rest &= rest - 1;
+  }
+  for (; rest != 0; rest &= rest - 1) {
+    ends[count++] = at + static_cast<uint32_t>(__builtin_ctzll(rest));
+  }
+  return stop;
+}
+
+inline uint64_t ValidBits(size_t left) {
+  return left >= 64 ? ~uint64_t{0} : (uint64_t{1} << left) - 1;
+}
+
+#ifdef BLOKKA_AVX2
+// One bit per byte of src[0, 64) that equals c, from two 32-byte blocks.
+__attribute__((target("avx2"))) inline uint64_t Equal64Wide(const char* src, __m256i c) {
+  __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src));
+  __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + 32));
+  return static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(low, c))) |
+         static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(high, c))))
+             << 32;
+}
+
+__attribute__((target("avx2"))) size_t IndexLineEndsWide(const char* src, size_t n, uint32_t base,
+                                                          uint32_t* ends, size_t* clean) {
+  size_t count = 0;
+  const __m256i newline = _mm256_set1_epi8('\n'), cr = _mm256_set1_epi8('\r');
+  for (size_t i = 0; i < n; i += 64) {
+    const char* step = src + i;
+    __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(step));
+    __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(step + 32));
+    __m256i anyNul = _mm256_min_epu8(low, high);
+    uint64_t valid = ValidBits(n - i);
+    uint64_t nuls = 0;
+    if (!_mm256_testz_si256(_mm256_cmpeq_epi8(anyNul, _mm256_setzero_si256()),
+                            _mm256_set1_epi8(-1))) {
+      nuls = Equal64Wide(step, _mm256_setzero_si256()) & valid;
+    }
+    unsigned stop = AddStepLineEnds(step, Equal64Wide(step, newline) & valid,
+                                    Equal64Wide(step, cr) & valid, nuls,
+                                    base + static_cast<uint32_t>(i), ends, count);
+    if (stop < 64) n = i + stop;
+  }
+  *clean = n;
+  return count;
+}
+#endif
+
+}  // namespace
+#endif
+
 size_t IndexLineEnds(const char* src, size_t n, uint32_t base, uint32_t* ends, size_t* clean) {
+#ifdef BLOKKA_AVX2
+  if (HasAvx2) return IndexLineEndsWide(src, n, base, ends, clean);
+#endif
   size_t count = 0;
 #ifdef BLOKKA_SSE2
   const __m128i newline = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), nul = _mm_setzero_si128();
   for (size_t i = 0; i < n; i += 64) {
-    uint64_t valid = n - i >= 64 ? ~uint64_t{0} : (uint64_t{1} << (n - i)) - 1;
     uint64_t lineEnds = 0, crs = 0;
     __m128i anyNul = _mm_setzero_si128();
     for (int k = 0; k < 4; ++k) {
@@ -81,30 +170,11 @@ size_t IndexLineEnds(const char* src, size_t n, uint32_t base, uint32_t* ends, s
              << (16 * k);
       anyNul = _mm_or_si128(anyNul, _mm_cmpeq_epi8(v, nul));
     }
-    lineEnds &= valid;
-    crs &= valid;
+    uint64_t valid = ValidBits(n - i);
     uint64_t nuls = _mm_movemask_epi8(anyNul) != 0 ? Equal64(src + i, nul) & valid : 0;
-    if ((crs | nuls) != 0) {
-      // A CR right before a newline needs no care; that newline may open the next block.
-      uint64_t beforeNewline = (lineEnds >> 1) | (uint64_t{src[i + 64] == '\n'} << 63);
-      uint64_t care = nuls | (crs & ~beforeNewline);
-      if (care != 0) {
-        lineEnds &= (care & (~care + 1)) - 1;
-        n = i + static_cast<size_t>(__builtin_ctzll(care));
-      }
-    }
-    // Four line ends are written whether there are that many or not, so that the usual one or
-    // two cost no branch; the count moves on by the true number.
-    uint32_t at = base + static_cast<uint32_t>(i);
-    uint64_t rest = lineEnds;
-    for (size_t k = 0; k < INDEX_SLACK; ++k) {
-      ends[count] = at + static_cast<uint32_t>(__builtin_ctzll(rest | (uint64_t{1} << 63)));
-      count += rest != 0;
-      rest &= rest - 1;
-    }
-    for (; rest != 0; rest &= rest - 1) {
-      ends[count++] = at + static_cast<uint32_t>(__builtin_ctzll(rest));
-    }
+    unsigned stop = AddStepLineEnds(src + i, lineEnds & valid, crs & valid, nuls,
+                                    base + static_cast<uint32_t>(i), ends, count);
+    if (stop < 64) n = i + stop;
   }
 #else
   for (size_t i = 0; i < n; ++i) {
@@ -154,35 +224,112 @@ inline char* CopyKept(char* out, __m128i spaced, unsigned keep) {
   return out;
 }
 
+// The bytes of one block of src as they go out: every white byte made a space (all of them are
+// below it), and one bit in drop for each white byte that follows white space and so goes.
+// carry holds 1 when the byte before the block was white, and is set for the next block.
+inline __m128i SpacedBlock(const char* src, unsigned& drop, unsigned& carry) {
+  __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
+  // Tab, LF, VT, FF and CR are the bytes 9..13: v - 9 is then at most 4, unsigned.
+  __m128i fromTab = _mm_sub_epi8(v, _mm_set1_epi8('\t'));
+  __m128i white = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')),
+                               _mm_cmpeq_epi8(_mm_min_epu8(fromTab, _mm_set1_epi8(4)), fromTab));
+  unsigned whiteBits = static_cast<unsigned>(_mm_movemask_epi8(white));
+  drop = whiteBits & ((whiteBits << 1) | carry);
+  carry = whiteBits >> 15;
+  return _mm_max_epu8(v, _mm_and_si128(white, _mm_set1_epi8(' ')));
+}
+
+// Writes the first count bytes of spaced, those of valid, without the dropped ones.
+inline char* PutSpaced(char* out, __m128i spaced, unsigned drop, unsigned valid, unsigned count) {
+  if ((drop & valid) != 0) return CopyKept(out, spaced, valid & ~drop);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(out), spaced);
+  return out + count;
+}
+
+}  // namespace
+#endif
+
+#ifdef BLOKKA_AVX2
+namespace {
+
+// SpacedBlock, CopyKept and PutSpaced for 32-byte blocks.
+__attribute__((target("avx2"))) inline __m256i SpacedBlockWide(const char* src, uint32_t& drop,
+                                                               uint32_t& carry) {
+  __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src));
+  __m256i fromTab = _mm256_sub_epi8(v, _mm256_set1_epi8('\t'));
+  __m256i white =
+      _mm256_or_si256(_mm256_cmpeq_epi8(v, _mm256_set1_epi8(' ')),
+                      _mm256_cmpeq_epi8(_mm256_min_epu8(fromTab, _mm256_set1_epi8(4)), fromTab));
+  uint32_t whiteBits = static_cast<uint32_t>(_mm256_movemask_epi8(white));
+  drop = whiteBits & ((whiteBits << 1) | carry);
+  carry = whiteBits >> 31;
+  return _mm256_max_epu8(v, _mm256_and_si256(white, _mm256_set1_epi8(' ')));
+}
+
+__attribute__((target("avx2"))) inline char* CopyKeptWide(char* out, __m256i spaced,
+                                                          uint32_t keep) {
+  alignas(32) char block[64];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(block), spaced);
+  _mm256_store_si256(reinterpret_cast<__m256i*>(block + 32), _mm256_setzero_si256());
+  uint64_t rest = keep;
+  while (rest != 0) {
+    unsigned first = static_cast<unsigned>(__builtin_ctzll(rest));
+    unsigned run = static_cast<unsigned>(__builtin_ctzll(~(rest >> first)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
+                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + first)));
+    out += run;
+    rest &= ~(((uint64_t{1} << run) - 1) << first);
+  }
+  return out;
+}
+
+__attribute__((target("avx2"))) inline char* PutSpacedWide(char* out, __m256i spaced,
+                                                           uint32_t drop, uint32_t valid,
+                                                           unsigned count) {
+  if ((drop & valid) != 0) return CopyKeptWide(out, spaced, valid & ~drop);
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), spaced);
+  return out + count;
+}
+
+__attribute__((target("avx2"))) size_t CopyWordsSingleSpacedWide(char* out, const char* src,
+                                                                  size_t n) {
+  char* const start = out;
+  uint32_t carry = 0;
+  uint32_t drop;
+  size_t i = 0;
+  for (; i + 32 < n; i += 32) {
+    __m256i spaced = SpacedBlockWide(src + i, drop, carry);
+    out = PutSpacedWide(out, spaced, drop, ~uint32_t{0}, 32);
+  }
+  if (i < n) {
+    __m256i spaced = SpacedBlockWide(src + i, drop, carry);
+    unsigned count = static_cast<unsigned>(n - i);
+    out = PutSpacedWide(out, spaced, drop, ~uint32_t{0} >> (32 - count), count);
+  }
+  return static_cast<size_t>(out - start);
+}
+
 }  // namespace
 #endif
 
 size_t CopyWordsSingleSpaced(char* out, const char* src, size_t n) {
+#ifdef BLOKKA_AVX2
+  if (HasAvx2) return CopyWordsSingleSpacedWide(out, src, n);
+#endif
   char* const start = out;
 #ifdef BLOKKA_SSE2
-  const __m128i space = _mm_set1_epi8(' '), tab = _mm_set1_epi8('\t'), four = _mm_set1_epi8(4);
-  unsigned carry = 0;  // 1 when the byte before the block was white space
-  for (size_t i = 0; i < n; i += 16) {
-    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-    // Tab, LF, VT, FF and CR are the bytes 9..13: v - 9 is then at most 4, unsigned.
-    __m128i fromTab = _mm_sub_epi8(v, tab);
-    __m128i white = _mm_or_si128(_mm_cmpeq_epi8(v, space),
-                                 _mm_cmpeq_epi8(_mm_min_epu8(fromTab, four), fromTab));
-    unsigned whiteBits = static_cast<unsigned>(_mm_movemask_epi8(white));
-    // Every white byte becomes a space (all of them are below it); one that follows white
-    // space is dropped.
-    __m128i spaced = _mm_max_epu8(v, _mm_and_si128(white, space));
-    unsigned drop = whiteBits & ((whiteBits << 1) | carry);
-    carry = (whiteBits >> 15) & 1;
-    // In the last block only the first n - i bytes are the caller's.
-    unsigned count = n - i < 16 ? static_cast<unsigned>(n - i) : 16;
-    unsigned valid = 0xFFFFu >> (16 - count);
-    if ((drop & valid) == 0) {
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out), spaced);
-      out += count;
-    } else {
-      out = CopyKept(out, spaced, valid & ~drop);
-    }
+  unsigned carry = 0;
+  unsigned drop;
+  size_t i = 0;
+  // Every block but the last is the caller's whole, so only the last needs a count.
+  for (; i + 16 < n; i += 16) {
+    __m128i spaced = SpacedBlock(src + i, drop, carry);
+    out = PutSpaced(out, spaced, drop, 0xFFFFu, 16);
+  }
+  if (i < n) {
+    __m128i spaced = SpacedBlock(src + i, drop, carry);
+    unsigned count = static_cast<unsigned>(n - i);
+    out = PutSpaced(out, spaced, drop, 0xFFFFu >> (16 - count), count);
   }
 #else
   bool prevSpace = false;

@@ -80,6 +80,28 @@ bool LineReader::ReadLineOtherwise(TextLine& line) {
   return ReadLineInPlace(line);
 }
 
+size_t LineReader::TakeJoinableLines(const char** stretch) {
+  const size_t start = pos_;
+  // The bar moves once the read position reaches NextPercentPos: the line that gets there is
+  // left to ReadLineWithProgress.
+  const int64_t stepAt = NextPercentPos - base_;
+  size_t at = pos_;
+  size_t k = nextEnd_;
+  for (; k < endCount_; ++k) {
+    const size_t newline = ends_[k];
+    const char first = block_[at];
+    if (newline - at + 1 > LIMIT || first == ' ' || at == newline ||
+        (first == '\r' && at + 1 == newline) || static_cast<int64_t>(newline + 1) >= stepAt) {
+      break;
+    }
+    at = newline + 1;
+  }
+  nextEnd_ = k;
+  pos_ = at;
+  *stretch = block_ + start;
+  return at - start;
+}
+
 // A line outside the found ones: still handed out in place when it lies whole in the block.
 bool LineReader::ReadLineInPlace(TextLine& line) {
   char* const start = block_ + pos_;

@@ -76,6 +76,8 @@ ResultCode RunPass(ProgressBar* bar, LineReader& input, bool& firstLineRead) {
         break;
       }
       SplitWords(*next);
+      const char* stretch;
+      if (size_t length = input.TakeJoinableLines(&stretch)) SplitWords(stretch, length);
       if (!ReadLineWithProgress(bar, *next, input)) {
         if (input.Failed()) return RF_READ_ERROR;
         EmitPendingWord();

@@ -125,9 +125,9 @@ void EmitBytes(const char* bytes, size_t count) {
   }
 }
 
-void SplitWords(const TextLine& line) {
-  const char* const text = line.text;
-  const size_t length = static_cast<size_t>(line.length);
+void SplitWords(const TextLine& line) { SplitWords(line.text, static_cast<size_t>(line.length)); }
+
+void SplitWords(const char* const text, const size_t length) {
   const char* p = text;
   const char* const end = text + length;
   while (p < end && IsWordSpace(static_cast<unsigned char>(*p))) ++p;

@@ -21,6 +21,10 @@ void EmitBytes(const char* bytes, size_t count);
 // bytes other than tab, LF, VT, FF, CR and space.
 void SplitWords(const TextLine& line);
 
+// SplitWords on the bytes text[0, length), which may hold several lines: their line ends
+// separate words like any white space. SCAN_SLACK bytes past them must stay readable.
+void SplitWords(const char* text, size_t length);
+
 // Begins a joined paragraph: no word pending, then SplitWords.
 void StartWords(const TextLine& line);
 

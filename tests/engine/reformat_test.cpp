@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "reformat.h"
 #include "result.h"
 #include "test_files.h"
 
@@ -154,6 +156,26 @@ TEST(ReformatRules, FailureLeavesNoOutputButEmptyInputLeavesEmptyFile) {
   EXPECT_EQ(empty.code, -4);
   EXPECT_TRUE(empty.outputExists);
   EXPECT_EQ(empty.output, "");
+}
+
+// The bar takes every step from 1 to 100, once and in order, also while the lines of long
+// paragraphs are joined many at a time.
+TEST(ReformatProgress, BarTakesEveryStepThroughLongParagraphs) {
+  struct Steps : ProgressBar {
+    void SetPos(int percent) override { seen.push_back(percent); }
+    std::vector<int> seen;
+  };
+  std::string text;
+  for (int i = 0; i < 600; ++i) {
+    text += Words(55 + i % 20, static_cast<char>('a' + i % 26)) + (i % 150 == 149 ? "\n\n" : "\n");
+  }
+  TempDir dir;
+  WriteBytes(dir.File("in.txt"), text);
+  Steps bar;
+  ASSERT_GT(ReformatFile(&bar, dir.File("in.txt").c_str(), dir.File("out.txt").c_str()), 0);
+  std::vector<int> expected;
+  for (int percent = 1; percent <= 100; ++percent) expected.push_back(percent);
+  EXPECT_EQ(bar.seen, expected);
 }
 
 }  // namespace

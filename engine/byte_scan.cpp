@@ -80,33 +80,22 @@ inline uint64_t Equal64(const char* src, __m128i c) {
 #ifdef BLOKKA_SSE2
 namespace {
 
-// Adds the line ends of one 64-byte step of IndexLineEnds at src, given one bit for each
-// newline, CR and NUL among the step's bytes that are the caller's. Returns the offset of the
-// first byte that needs care, after which no line end is added, or 64 when there is none.
-inline unsigned AddStepLineEnds(const char* src, uint64_t lineEnds, uint64_t crs, uint64_t nuls,
-                                uint32_t at, uint32_t* ends, size_t& count) {
-  unsigned stop = 64;
+// The newline bits of one 64-byte step of IndexLineEnds at src, given one bit for each newline,
+// CR and NUL among the step's bytes that are the caller's, with the bits from the first byte
+// that needs care on cleared; *stop gets that byte's offset in the step, or 64.
+inline uint64_t StepLineEnds(const char* src, uint64_t lineEnds, uint64_t crs, uint64_t nuls,
+                             unsigned* stop) {
+  *stop = 64;
   if ((crs | nuls) != 0) {
     // A CR right before a newline needs no care; that newline may open the next step.
     uint64_t beforeNewline = (lineEnds >> 1) | (uint64_t{src[64] == '\n'} << 63);
     uint64_t care = nuls | (crs & ~beforeNewline);
     if (care != 0) {
       lineEnds &= (care & (~care + 1)) - 1;
-      stop = static_cast<unsigned>(__builtin_ctzll(care));
+      *stop = static_cast<unsigned>(__builtin_ctzll(care));
     }
   }
-  // Four line ends are written whether there are that many or not, so that the usual one or
-  // two cost no branch; the count moves on by the true number.
-  uint64_t rest = lineEnds;
-  for (size_t k = 0; k < INDEX_SLACK; ++k) {
-    ends[count] = at + static_cast<uint32_t>(__builtin_ctzll(rest | (uint64_t{1} << 63)));
-    count += rest != 0;
-    rest &= rest - 1;
-  }
-  for (; rest != 0; rest &= rest - 1) {
-    ends[count++] = at + static_cast<uint32_t>(__builtin_ctzll(rest));
-  }
-  return stop;
+  return lineEnds;
 }
 
 inline uint64_t ValidBits(size_t left) {
@@ -123,9 +112,8 @@ __attribute__((target("avx2"))) inline uint64_t Equal64Wide(const char* src, __m
              << 32;
 }
 
-__attribute__((target("avx2"))) size_t IndexLineEndsWide(const char* src, size_t n, uint32_t base,
-                                                          uint32_t* ends, size_t* clean) {
-  size_t count = 0;
+__attribute__((target("avx2"))) size_t IndexLineEndsWide(const char* src, size_t n,
+                                                          uint64_t* bits) {
   const __m256i newline = _mm256_set1_epi8('\n'), cr = _mm256_set1_epi8('\r');
   for (size_t i = 0; i < n; i += 64) {
     const char* step = src + i;
@@ -138,24 +126,22 @@ __attribute__((target("avx2"))) size_t IndexLineEndsWide(const char* src, size_t
                             _mm256_set1_epi8(-1))) {
       nuls = Equal64Wide(step, _mm256_setzero_si256()) & valid;
     }
-    unsigned stop = AddStepLineEnds(step, Equal64Wide(step, newline) & valid,
-                                    Equal64Wide(step, cr) & valid, nuls,
-                                    base + static_cast<uint32_t>(i), ends, count);
-    if (stop < 64) n = i + stop;
+    unsigned stop;
+    bits[i / 64] = StepLineEnds(step, Equal64Wide(step, newline) & valid,
+                                Equal64Wide(step, cr) & valid, nuls, &stop);
+    if (stop < 64) return i + stop;
   }
-  *clean = n;
-  return count;
+  return n;
 }
 #endif
 
 }  // namespace
 #endif
 
-size_t IndexLineEnds(const char* src, size_t n, uint32_t base, uint32_t* ends, size_t* clean) {
+size_t IndexLineEnds(const char* src, size_t n, uint64_t* bits) {
 #ifdef BLOKKA_AVX2
-  if (HasAvx2) return IndexLineEndsWide(src, n, base, ends, clean);
+  if (HasAvx2) return IndexLineEndsWide(src, n, bits);
 #endif
-  size_t count = 0;
 #ifdef BLOKKA_SSE2
   const __m128i newline = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), nul = _mm_setzero_si128();
   for (size_t i = 0; i < n; i += 64) {
@@ -172,21 +158,22 @@ size_t IndexLineEnds(const char* src, size_t n, uint32_t base, uint32_t* ends, s
     }
     uint64_t valid = ValidBits(n - i);
     uint64_t nuls = _mm_movemask_epi8(anyNul) != 0 ? Equal64(src + i, nul) & valid : 0;
-    unsigned stop = AddStepLineEnds(src + i, lineEnds & valid, crs & valid, nuls,
-                                    base + static_cast<uint32_t>(i), ends, count);
-    if (stop < 64) n = i + stop;
+    unsigned stop;
+    bits[i / 64] = StepLineEnds(src + i, lineEnds & valid, crs & valid, nuls, &stop);
+    if (stop < 64) return i + stop;
   }
+  return n;
 #else
   for (size_t i = 0; i < n; ++i) {
+    if (i % 64 == 0) bits[i / 64] = 0;
     if (src[i] == '\n') {
-      ends[count++] = base + static_cast<uint32_t>(i);
+      bits[i / 64] |= uint64_t{1} << (i % 64);
     } else if (src[i] == '\0' || (src[i] == '\r' && !(i + 1 < n && src[i + 1] == '\n'))) {
-      n = i;
+      return i;
     }
   }
+  return n;
 #endif
-  *clean = n;
-  return count;
 }
 
 size_t FindLineByte(const char* src, size_t n) {

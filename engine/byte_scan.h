@@ -36,16 +36,12 @@ size_t CopyUntilLineByte(char* dst, const char* src, size_t n);
 // stay readable for SCAN_SLACK bytes past n.
 size_t FindLineByte(const char* src, size_t n);
 
-// How many line ends IndexLineEnds may write beyond those it counts.
-constexpr size_t INDEX_SLACK = 4;
-
-// Finds the lines of src[0, n) that need no care: each ends with a newline, holds no NUL and
-// no CR other than one right before its newline. Writes base + the offset of each such
-// newline to ends, in order, and returns their count; the scan stops at the first byte that
-// needs care (a NUL or another CR), whose offset goes to *clean (n when there is none).
-// src must stay readable for SCAN_SLACK bytes past n; ends needs room for a newline per byte
-// of src and INDEX_SLACK more.
-size_t IndexLineEnds(const char* src, size_t n, uint32_t base, uint32_t* ends, size_t* clean);
+// Marks the line ends of src[0, n) that end lines needing no care: the scan stops at the first
+// byte that needs care (a NUL, or a CR not right before a newline) and returns its offset, or n
+// when there is none. For that clean stretch, bit b of bits[k] tells whether src[64 k + b] is a
+// newline; bits at or past the returned offset are 0. Writes (n + 63) / 64 words at most; src
+// must stay readable for SCAN_SLACK bytes past n.
+size_t IndexLineEnds(const char* src, size_t n, uint64_t* bits);
 
 // White space as the word scan sees it: tab, LF, VT, FF, CR and space.
 inline bool IsWordSpace(unsigned char c) {

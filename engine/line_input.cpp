@@ -38,7 +38,7 @@ bool LineReader::Refill() {
   }
   base_ += static_cast<int64_t>(end_);
   pos_ = end_ = 0;
-  nextEnd_ = endCount_ = indexedTo_ = 0;
+  indexFrom_ = indexedTo_ = indexWords_ = 0;
   if (ended_) return false;
   ssize_t got;
   do {
@@ -59,44 +59,50 @@ bool LineReader::Refill() {
 
 void LineReader::IndexLines() {
   size_t span = end_ - pos_ < INDEX_SPAN ? end_ - pos_ : INDEX_SPAN;
-  size_t clean;
-  endCount_ = IndexLineEnds(block_ + pos_, span, static_cast<uint32_t>(pos_), ends_, &clean);
-  nextEnd_ = 0;
+  size_t clean = IndexLineEnds(block_ + pos_, span, lineBits_);
+  indexFrom_ = pos_;
   indexedTo_ = pos_ + clean;
+  indexWords_ = (clean + 63) / 64;
 }
 
-// No line end found ahead: search the block on, or read the line the general way.
+// No line end found ahead, or a line too long for one piece: search the block on, or read the
+// line the general way.
 bool LineReader::ReadLineOtherwise(TextLine& line) {
-  if (nextEnd_ < endCount_) {
-    // Too long for one piece: the line goes the general way, and the search resumes after it.
-    indexedTo_ = ends_[nextEnd_] + 1;
-    nextEnd_ = endCount_ = 0;
-    return ReadLineInPlace(line);
-  }
   if (pos_ >= indexedTo_ && pos_ < end_) {
     IndexLines();
-    if (nextEnd_ < endCount_) return HandOutFound(line) || ReadLineOtherwise(line);
+    if (pos_ < indexedTo_ && HandOutFound(line)) return true;
   }
   return ReadLineInPlace(line);
 }
 
 size_t LineReader::TakeJoinableLines(const char** stretch) {
   const size_t start = pos_;
-  // The bar moves once the read position reaches NextPercentPos: the line that gets there is
-  // left to ReadLineWithProgress.
-  const int64_t stepAt = NextPercentPos - base_;
   size_t at = pos_;
-  size_t k = nextEnd_;
-  for (; k < endCount_; ++k) {
-    const size_t newline = ends_[k];
-    const char first = block_[at];
-    if (newline - at + 1 > LIMIT || first == ' ' || at == newline ||
-        (first == '\r' && at + 1 == newline) || static_cast<int64_t>(newline + 1) >= stepAt) {
-      break;
+  if (at < indexedTo_) {
+    // The bar moves once the read position reaches NextPercentPos: the line that gets there is
+    // left to ReadLineWithProgress.
+    const int64_t stepAt = NextPercentPos - base_ - 1;
+    const size_t newlineLimit = stepAt < static_cast<int64_t>(indexedTo_)
+                                    ? static_cast<size_t>(stepAt < 0 ? 0 : stepAt)
+                                    : indexedTo_;
+    // The newlines from at on, one word of the index at a time.
+    size_t k = (at - indexFrom_) / 64;
+    uint64_t bits = lineBits_[k] & (~uint64_t{0} << (at - indexFrom_) % 64);
+    for (;;) {
+      while (bits == 0 && ++k < indexWords_) bits = lineBits_[k];
+      if (bits == 0) break;
+      const size_t newline = indexFrom_ + 64 * k + static_cast<size_t>(__builtin_ctzll(bits));
+      const char first = block_[at];
+      // The line must hold a character before its newline and fit in one piece. A CR at the
+      // start of a found line is that of an empty line: a lone CR is never in the index.
+      if (newline - at - 1 >= LIMIT - 1 || first == ' ' || first == '\r' ||
+          newline >= newlineLimit) {
+        break;
+      }
+      at = newline + 1;
+      bits &= bits - 1;
     }
-    at = newline + 1;
   }
-  nextEnd_ = k;
   pos_ = at;
   *stretch = block_ + start;
   return at - start;

@@ -48,7 +48,7 @@ class LineReader {
     if (held_ == &line) held_ = nullptr;
     // Nearly every line is the next one found by the search: that case is kept small enough to
     // be inlined into the pass.
-    if (nextEnd_ < endCount_ && HandOutFound(line)) return true;
+    if (pos_ < indexedTo_ && HandOutFound(line)) return true;
     return ReadLineOtherwise(line);
   }
 
@@ -69,12 +69,24 @@ class LineReader {
 
   bool Refill();
   void IndexLines();
+  // The first newline the search found at or after from (which lies below indexedTo_), or
+  // SIZE_MAX when it found none there.
+  size_t NextFoundEnd(size_t from) const {
+    const size_t offset = from - indexFrom_;
+    size_t k = offset / 64;
+    uint64_t bits = lineBits_[k] & (~uint64_t{0} << (offset % 64));
+    while (bits == 0) {
+      if (++k == indexWords_) return SIZE_MAX;
+      bits = lineBits_[k];
+    }
+    return indexFrom_ + 64 * k + static_cast<size_t>(__builtin_ctzll(bits));
+  }
   bool HandOutFound(TextLine& line) {
-    const size_t newline = ends_[nextEnd_];
+    const size_t newline = NextFoundEnd(pos_);
+    if (newline == SIZE_MAX) return false;
     const bool crlf = newline > pos_ && block_[newline - 1] == '\r';
     const size_t length = newline - pos_ + (crlf ? 0 : 1);
     if (length > LINE_BUFFER_SIZE - 1) return false;
-    ++nextEnd_;
     HandOutInPlace(line, length, newline + 1);
     return true;
   }
@@ -100,12 +112,13 @@ class LineReader {
   bool ended_ = false;  // nothing more will come: end of file, a Ctrl-Z or a read error
   bool failed_ = false;
   TextLine* held_ = nullptr;  // the line handed out last, while it lies in the block
-  // Block offsets of the newlines found ahead of pos_, ends_[nextEnd_, endCount_); the search
-  // covered the block up to indexedTo_, and lines before that not in the list need care.
-  uint32_t ends_[INDEX_SPAN + INDEX_SLACK];
-  size_t nextEnd_ = 0;
-  size_t endCount_ = 0;
+  // The newlines of block_[indexFrom_, indexedTo_) as IndexLineEnds marks them, in indexWords_
+  // words. The lines there need no care; the search stopped at indexedTo_, at the end of its
+  // span or at a byte that needs care.
+  uint64_t lineBits_[INDEX_SPAN / 64];
+  size_t indexFrom_ = 0;
   size_t indexedTo_ = 0;
+  size_t indexWords_ = 0;
 };
 
 // The input's size in bytes, measured once per run (0 when it cannot be measured: a pipe),

@@ -46,8 +46,9 @@ step() {
   echo "-- $*"
 }
 
-# Xvfb picks a free display itself and writes its number once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.log" &
+# Xvfb picks a free display itself and writes its number once it accepts clients. Without
+# -noreset it resets whenever its last client leaves, and a program connecting then fails.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$WORK/display" 2>"$WORK/xvfb.log" &
 XVFB_PID=$!
 for _ in $(seq 200); do
   [[ -s $WORK/display ]] && break

@@ -2,8 +2,8 @@
 
 #if defined(BLOKKA_SSE2) && defined(__x86_64__) && !defined(BLOKKA_NARROW_SCAN)
 #include <immintrin.h>
-// The line-end search and the word copy also come in 32-byte steps (AVX2), used when the
-// processor has them; the rest of the program keeps to what every x86-64 processor has.
+// The line-end search and the word copy also come in 32-byte steps (AVX2, with POPCNT), used
+// when the processor has them; the rest of the program keeps to what every x86-64 processor has.
 #define BLOKKA_AVX2 1
 #endif
 
@@ -12,7 +12,7 @@ namespace {
 #ifdef BLOKKA_AVX2
 const bool HasAvx2 = [] {
   __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2") != 0;
+  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
 }();
 #endif
 
@@ -253,24 +253,51 @@ __attribute__((target("avx2"))) inline __m256i SpacedBlockWide(const char* src, 
   return _mm256_max_epu8(v, _mm256_and_si256(white, _mm256_set1_epi8(' ')));
 }
 
-__attribute__((target("avx2"))) inline char* CopyKeptWide(char* out, __m256i spaced,
-                                                          uint32_t keep) {
-  alignas(32) char block[64];
-  _mm256_store_si256(reinterpret_cast<__m256i*>(block), spaced);
-  _mm256_store_si256(reinterpret_cast<__m256i*>(block + 32), _mm256_setzero_si256());
-  uint64_t rest = keep;
-  while (rest != 0) {
-    unsigned first = static_cast<unsigned>(__builtin_ctzll(rest));
-    unsigned run = static_cast<unsigned>(__builtin_ctzll(~(rest >> first)));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
-                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(block + first)));
-    out += run;
-    rest &= ~(((uint64_t{1} << run) - 1) << first);
+// For each set of kept bytes of an 8-byte group (bit j: byte j stays), the shuffle that
+// packs them to the front, in order; the rest of the group is zeroed.
+struct PackShuffles {
+  uint64_t entry[256];
+  constexpr PackShuffles() : entry() {
+    for (unsigned keep = 0; keep < 256; ++keep) {
+      uint64_t shuffle = 0;
+      unsigned to = 0;
+      for (unsigned from = 0; from < 8; ++from) {
+        if (keep & (1u << from)) shuffle |= uint64_t{from} << (8 * to++);
+      }
+      for (; to < 8; ++to) shuffle |= uint64_t{0x80} << (8 * to);
+      entry[keep] = shuffle;
+    }
   }
-  return out;
+};
+constexpr PackShuffles PACK_SHUFFLES;
+
+// Packs the kept bytes of each 8-byte group with one shuffle, and writes the groups one after
+// the other: no branch per run of kept bytes, which CR LF line ends (two white bytes, one
+// dropped) would otherwise cost in nearly every block.
+__attribute__((target("avx2,popcnt"))) inline char* CopyKeptWide(char* out, __m256i spaced,
+                                                                 uint32_t keep) {
+  const uint64_t* table = PACK_SHUFFLES.entry;
+  // vpshufb works within each 16-byte lane: the second group of a lane takes from bytes 8..15.
+  const __m256i shuffle = _mm256_add_epi8(
+      _mm256_set_epi64x(static_cast<int64_t>(table[keep >> 24]),
+                        static_cast<int64_t>(table[(keep >> 16) & 0xFF]),
+                        static_cast<int64_t>(table[(keep >> 8) & 0xFF]),
+                        static_cast<int64_t>(table[keep & 0xFF])),
+      _mm256_set_epi64x(0x0808080808080808, 0, 0x0808080808080808, 0));
+  const __m256i packed = _mm256_shuffle_epi8(spaced, shuffle);
+  const __m128i low = _mm256_castsi256_si128(packed);
+  const __m128i high = _mm256_extracti128_si256(packed, 1);
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(out), low);
+  out += __builtin_popcount(keep & 0xFF);
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_unpackhi_epi64(low, low));
+  out += __builtin_popcount((keep >> 8) & 0xFF);
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(out), high);
+  out += __builtin_popcount((keep >> 16) & 0xFF);
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_unpackhi_epi64(high, high));
+  return out + __builtin_popcount(keep >> 24);
 }
 
-__attribute__((target("avx2"))) inline char* PutSpacedWide(char* out, __m256i spaced,
+__attribute__((target("avx2,popcnt"))) inline char* PutSpacedWide(char* out, __m256i spaced,
                                                            uint32_t drop, uint32_t valid,
                                                            unsigned count) {
   if ((drop & valid) != 0) return CopyKeptWide(out, spaced, valid & ~drop);
@@ -278,7 +305,7 @@ __attribute__((target("avx2"))) inline char* PutSpacedWide(char* out, __m256i sp
   return out + count;
 }
 
-__attribute__((target("avx2"))) size_t CopyWordsSingleSpacedWide(char* out, const char* src,
+__attribute__((target("avx2,popcnt"))) size_t CopyWordsSingleSpacedWide(char* out, const char* src,
                                                                   size_t n) {
   char* const start = out;
   uint32_t carry = 0;

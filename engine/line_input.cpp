@@ -75,8 +75,8 @@ bool LineReader::ReadLineOtherwise(TextLine& line) {
   return ReadLineInPlace(line);
 }
 
-size_t LineReader::TakeJoinableLines(const char** stretch) {
-  const size_t start = pos_;
+size_t LineReader::TakeJoinableLines(const TextLine& line, const char** stretch) {
+  const size_t start = held_ == &line ? static_cast<size_t>(line.text - block_) : pos_;
   size_t at = pos_;
   if (at < indexedTo_) {
     // The bar moves once the read position reaches NextPercentPos: the line that gets there is

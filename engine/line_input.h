@@ -52,12 +52,15 @@ class LineReader {
     return ReadLineOtherwise(line);
   }
 
-  // Takes the lines ahead that a joined run would take one by one, each split into words with
-  // nothing else happening in between, and returns them as one stretch of bytes (their line
-  // ends included; SCAN_SLACK bytes past it stay readable), or 0 bytes. Those are complete lines
-  // already found by the search, each of one piece, neither empty nor starting with a space
-  // (so that trimming leaves words or tabs), that end before the bar's next step.
-  size_t TakeJoinableLines(const char** stretch);
+  // Takes the lines after line, the one read last, that a joined run would take one by one,
+  // each split into words with nothing else happening in between, and returns them as one
+  // stretch of bytes (their line ends included; SCAN_SLACK bytes past it stay readable). Those
+  // are complete lines already found by the search, each of one piece, neither empty nor
+  // starting with a space (so that trimming leaves words or tabs), that end before the bar's
+  // next step. When line lies in the block, the stretch begins with it: the bytes between its
+  // text and the next line are white space (its newline, a CR, trimmed spaces), which only
+  // separate words. Otherwise the stretch is only the lines after it, possibly none.
+  size_t TakeJoinableLines(const TextLine& line, const char** stretch);
 
   // Offset in the input of the first byte not handed out yet; it stops before a Ctrl-Z.
   int64_t Position() const { return base_ + static_cast<int64_t>(pos_); }

@@ -75,9 +75,10 @@ ResultCode RunPass(ProgressBar* bar, LineReader& input, bool& firstLineRead) {
         shortAfterLong = true;
         break;
       }
-      SplitWords(*next);
       const char* stretch;
-      if (size_t length = input.TakeJoinableLines(&stretch)) SplitWords(stretch, length);
+      const size_t length = input.TakeJoinableLines(*next, &stretch);
+      if (stretch != next->text) SplitWords(*next);
+      if (length > 0) SplitWords(stretch, length);
       if (!ReadLineWithProgress(bar, *next, input)) {
         if (input.Failed()) return RF_READ_ERROR;
         EmitPendingWord();

@@ -35,7 +35,7 @@ ResultCode RunPass(ProgressBar* bar, LineReader& input, bool& firstLineRead) {
   for (;;) {
     if (!ReadLineWithProgress(bar, *next, input)) {
       if (input.Failed()) return RF_READ_ERROR;
-      EmitBytes(cur->text, static_cast<size_t>(cur->length));
+      EmitLine(*cur);
       return RF_DONE;
     }
     TrimLineEnd(*next);
@@ -44,7 +44,7 @@ ResultCode RunPass(ProgressBar* bar, LineReader& input, bool& firstLineRead) {
 
     if (cur->text[0] == '\n') {
       std::swap(cur, next);
-      EmitBytes("\n", 1);
+      EmitNewline();
       shortAfterLong = false;
       continue;
     }
@@ -62,7 +62,7 @@ ResultCode RunPass(ProgressBar* bar, LineReader& input, bool& firstLineRead) {
       continue;
     }
     if (IsShort(curLen) && IsShort(nextLen)) {
-      EmitBytes(cur->text, static_cast<size_t>(curLen));
+      EmitLine(*cur);
       std::swap(cur, next);
       continue;
     }

@@ -125,6 +125,29 @@ void EmitBytes(const char* bytes, size_t count) {
   }
 }
 
+void EmitLine(const TextLine& line) {
+  if (PendingInPlace) StashPendingWord();
+  const size_t count = static_cast<size_t>(line.length);
+  const bool newline = count > 0 && line.text[count - 1] == '\n';
+  const size_t text = newline ? count - 1 : count;
+  char* out = Reserve(text + 2);
+  CopyWithSlack(out, line.text, text);
+  OutputPos += text;
+  if (newline) {
+    out[text] = '\r';
+    out[text + 1] = '\n';
+    OutputPos += 2;
+  }
+}
+
+void EmitNewline() {
+  if (PendingInPlace) StashPendingWord();
+  char* out = Reserve(2);
+  out[0] = '\r';
+  out[1] = '\n';
+  OutputPos += 2;
+}
+
 void SplitWords(const TextLine& line) { SplitWords(line.text, static_cast<size_t>(line.length)); }
 
 void SplitWords(const char* const text, const size_t length) {
@@ -155,7 +178,7 @@ void StartWords(const TextLine& line) {
 
 void EndWordsWithNewline() {
   EmitPendingWord();
-  EmitBytes("\n", 1);
+  EmitNewline();
 }
 
 void EmitPendingWord() {

@@ -16,6 +16,11 @@ void StartOutput(int fd);
 // the end. It goes out as CR LF, as a text-mode stream writes it.
 void EmitBytes(const char* bytes, size_t count);
 
+// EmitBytes for a line as read, and for a lone newline: the two the pass emits most, each a
+// few stores instead of a general copy (a line's text is followed by SCAN_SLACK readable bytes).
+void EmitLine(const TextLine& line);
+void EmitNewline();
+
 // Hands every word of the line on in order: each word emits the pending one (if any) and a
 // space, and becomes pending itself, so that the last one stays pending. Words are runs of
 // bytes other than tab, LF, VT, FF, CR and space.

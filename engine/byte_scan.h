@@ -1,5 +1,5 @@
-// The engine's two hot loops over bytes, sixteen at a time where the processor has SSE2:
-// copying a line up to its next special byte, and copying words with single spaces.
+// The engine's hot loops over bytes: finding line ends, copying a line up to its next special
+// byte, and copying words with single spaces; 16 bytes a step with SSE2, 32 with AVX2.
 #pragma once
 
 #include <cstddef>

@@ -15,9 +15,6 @@ namespace {
 
 constexpr char CTRL_Z = 0x1A;
 
-// The characters a line read stores at most: a longer line comes in pieces of this length.
-constexpr size_t LIMIT = LINE_BUFFER_SIZE - 1;
-
 size_t CountUntilNewlineOrCr(const char* bytes, size_t n) {
   const void* nl = memchr(bytes, '\n', n);
   size_t end = nl ? static_cast<size_t>(static_cast<const char*>(nl) - bytes) : n;
@@ -85,7 +82,8 @@ size_t LineReader::TakeJoinableLines(const TextLine& line, const char** stretch)
     const size_t newlineLimit = stepAt < static_cast<int64_t>(indexedTo_)
                                     ? static_cast<size_t>(stepAt < 0 ? 0 : stepAt)
                                     : indexedTo_;
-    // The newlines from at on, one word of the index at a time.
+    // The newlines from at on, one word of the index at a time (NextFoundEnd per line would
+    // work the word out again for every line: 2 % more instructions in the whole run).
     size_t k = (at - indexFrom_) / 64;
     uint64_t bits = lineBits_[k] & (~uint64_t{0} << (at - indexFrom_) % 64);
     for (;;) {

@@ -69,6 +69,8 @@ class LineReader {
  private:
   // How much of the block one search for line ends covers.
   static constexpr size_t INDEX_SPAN = 4096;
+  // The characters a line read stores at most: a longer line comes in pieces of this length.
+  static constexpr size_t LIMIT = LINE_BUFFER_SIZE - 1;
 
   bool Refill();
   void IndexLines();
@@ -89,7 +91,7 @@ class LineReader {
     if (newline == SIZE_MAX) return false;
     const bool crlf = newline > pos_ && block_[newline - 1] == '\r';
     const size_t length = newline - pos_ + (crlf ? 0 : 1);
-    if (length > LINE_BUFFER_SIZE - 1) return false;
+    if (length > LIMIT) return false;
     HandOutInPlace(line, length, newline + 1);
     return true;
   }

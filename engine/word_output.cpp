@@ -117,12 +117,7 @@ void EmitBytes(const char* bytes, size_t count) {
     bytes += take;
     text -= take;
   }
-  if (newline) {
-    char* out = Reserve(2);
-    out[0] = '\r';
-    out[1] = '\n';
-    OutputPos += 2;
-  }
+  if (newline) EmitNewline();
 }
 
 void EmitLine(const TextLine& line) {
@@ -130,14 +125,9 @@ void EmitLine(const TextLine& line) {
   const size_t count = static_cast<size_t>(line.length);
   const bool newline = count > 0 && line.text[count - 1] == '\n';
   const size_t text = newline ? count - 1 : count;
-  char* out = Reserve(text + 2);
-  CopyWithSlack(out, line.text, text);
+  CopyWithSlack(Reserve(text), line.text, text);
   OutputPos += text;
-  if (newline) {
-    out[text] = '\r';
-    out[text + 1] = '\n';
-    OutputPos += 2;
-  }
+  if (newline) EmitNewline();
 }
 
 void EmitNewline() {

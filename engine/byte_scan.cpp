@@ -301,24 +301,21 @@ __attribute__((target("avx2,popcnt"))) inline char* PutSpacedWide(char* out, __m
                                                            uint32_t drop, uint32_t valid,
                                                            unsigned count) {
   const uint32_t dropped = drop & valid;
-  if (dropped == 0) {
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), spaced);
-    return out + count;
-  }
-  if ((dropped & (dropped - 1)) == 0) {
-    // One byte goes, as at every CR LF and every double space: the bytes after it move down
-    // by one, blended in from the block shifted by a byte.
-    const __m256i shifted =
-        _mm256_alignr_epi8(_mm256_permute2x128_si256(spaced, spaced, 0x81), spaced, 1);
-    const __m256i offsets = _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15,
-                                             16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28,
-                                             29, 30, 31);
-    const __m256i from = _mm256_set1_epi8(static_cast<char>(__builtin_ctz(dropped) - 1));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
-                        _mm256_blendv_epi8(spaced, shifted, _mm256_cmpgt_epi8(offsets, from)));
-    return out + count - 1;
-  }
-  return CopyKeptWide(out, spaced, valid & ~drop);
+  if ((dropped & (dropped - 1)) != 0) return CopyKeptWide(out, spaced, valid & ~drop);
+  // No byte or one byte goes, as at every CR LF and every double space: the bytes after it
+  // move down by one, blended in from the block shifted by a byte. Both cases take the same
+  // steps, since which of them a block is follows the text and cannot be predicted (with no
+  // byte dropped, the blend starts past the block and takes nothing).
+  const __m256i shifted =
+      _mm256_alignr_epi8(_mm256_permute2x128_si256(spaced, spaced, 0x81), spaced, 1);
+  const __m256i offsets = _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15,
+                                           16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28,
+                                           29, 30, 31);
+  const int first = __builtin_ctzll(uint64_t{dropped} | uint64_t{1} << 32);
+  const __m256i from = _mm256_set1_epi8(static_cast<char>(first - 1));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
+                      _mm256_blendv_epi8(spaced, shifted, _mm256_cmpgt_epi8(offsets, from)));
+  return out + count - (dropped != 0);
 }
 
 __attribute__((target("avx2,popcnt"))) size_t CopyWordsSingleSpacedWide(char* out, const char* src,

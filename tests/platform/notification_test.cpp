@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QImage>
 #include <QScrollBar>
 #include <QTest>
 #include <cstring>
@@ -191,6 +192,30 @@ TEST_F(MainDialogTest, set_scroll_pos_repaints_at_once_and_only_on_change) {
   EXPECT_EQ(maximum, 100);
   EXPECT_EQ(SetScrollPos(bar, 0 /* SB_HORZ: the window's own bar, which dialogs lack */, 5, TRUE),
             0);
+}
+
+// The bar paints itself with a clip, which keeps Qt's fills on this thread: the pixels must be
+// those of Qt's own scroll bar in the same place, at any position, enabled or not.
+TEST_F(MainDialogTest, scroll_bar_looks_like_qts_own) {
+  HWND bar = GetDlgItem(Window, 110);
+  QWidget* drawn = bar->Widget;
+  QScrollBar plain(Qt::Horizontal, drawn->parentWidget());
+  plain.setGeometry(drawn->geometry());
+  plain.setFocusPolicy(Qt::NoFocus);
+  SetScrollRange(bar, SB_CTL, 1, 100, FALSE);
+  plain.setRange(1, 100);
+  for (bool enabled : {false, true}) {
+    EnableWindow(bar, enabled);
+    plain.setEnabled(enabled);
+    for (int position : {1, 2, 37, 99, 100}) {
+      SetScrollPos(bar, SB_CTL, position, TRUE);
+      plain.setValue(position);
+      QImage mine = drawn->grab().toImage();
+      QImage qts = plain.grab().toImage();
+      EXPECT_FALSE(mine.isNull());
+      EXPECT_EQ(mine, qts) << "enabled " << enabled << ", position " << position;
+    }
+  }
 }
 
 TEST_F(MainDialogTest, bm_setstate_draws_the_button_pressed_and_released) {

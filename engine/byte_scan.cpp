@@ -115,20 +115,36 @@ __attribute__((target("avx2"))) inline uint64_t Equal64Wide(const char* src, __m
 __attribute__((target("avx2"))) size_t IndexLineEndsWide(const char* src, size_t n,
                                                           uint64_t* bits) {
   const __m256i newline = _mm256_set1_epi8('\n'), cr = _mm256_set1_epi8('\r');
+  const __m256i zero = _mm256_setzero_si256();
   for (size_t i = 0; i < n; i += 64) {
     const char* step = src + i;
     __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(step));
     __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(step + 32));
-    __m256i anyNul = _mm256_min_epu8(low, high);
+    // Each byte's follower, to tell a CR right before a newline (no care needed: CR LF text
+    // has one in every line) from a lone one, without a branch on whether the step holds a CR.
+    __m256i lowNext = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(step + 1));
+    __m256i highNext = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(step + 33));
+    __m256i care = _mm256_or_si256(
+        _mm256_cmpeq_epi8(_mm256_min_epu8(low, high), zero),
+        _mm256_or_si256(
+            _mm256_andnot_si256(_mm256_cmpeq_epi8(lowNext, newline), _mm256_cmpeq_epi8(low, cr)),
+            _mm256_andnot_si256(_mm256_cmpeq_epi8(highNext, newline),
+                                _mm256_cmpeq_epi8(high, cr))));
     uint64_t valid = ValidBits(n - i);
-    uint64_t nuls = 0;
-    if (!_mm256_testz_si256(_mm256_cmpeq_epi8(anyNul, _mm256_setzero_si256()),
-                            _mm256_set1_epi8(-1))) {
-      nuls = Equal64Wide(step, _mm256_setzero_si256()) & valid;
+    uint64_t lineEnds =
+        (static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(low, newline))) |
+         static_cast<uint64_t>(
+             static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(high, newline))))
+             << 32) &
+        valid;
+    if (_mm256_testz_si256(care, care)) {
+      bits[i / 64] = lineEnds;
+      continue;
     }
+    // Something may need care here (or only past n): find out exactly.
     unsigned stop;
-    bits[i / 64] = StepLineEnds(step, Equal64Wide(step, newline) & valid,
-                                Equal64Wide(step, cr) & valid, nuls, &stop);
+    bits[i / 64] = StepLineEnds(step, lineEnds, Equal64Wide(step, cr) & valid,
+                                Equal64Wide(step, zero) & valid, &stop);
     if (stop < 64) return i + stop;
   }
   return n;

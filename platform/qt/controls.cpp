@@ -1,7 +1,6 @@
 // The built-in control classes: their widgets, their window procedures and their
 // notifications. Keeps the table of control factories by class name.
 #include <QApplication>
-#include <QCursor>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -228,19 +227,17 @@ class ClippedScrollBar : public QScrollBar {
   using QScrollBar::QScrollBar;
 
  protected:
-  void paintEvent(QPaintEvent*) override {
+  void paintEvent(QPaintEvent* event) override {
+    // Under the mouse Qt's own paint shows the hovered or the pressed part, which only it knows.
+    if (underMouse() || isSliderDown()) {
+      QScrollBar::paintEvent(event);
+      return;
+    }
     QPainter painter(this);
     painter.setClipRect(rect());
     QStyleOptionSlider option;
     initStyleOption(&option);
     option.subControls = QStyle::SC_All;
-    if (isSliderDown()) {
-      option.activeSubControls = QStyle::SC_ScrollBarSlider;
-      option.state |= QStyle::State_Sunken;
-    } else if (option.state & QStyle::State_MouseOver) {
-      option.activeSubControls = style()->hitTestComplexControl(
-          QStyle::CC_ScrollBar, &option, mapFromGlobal(QCursor::pos()), this);
-    }
     style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, this);
   }
 };

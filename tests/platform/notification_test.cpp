@@ -218,6 +218,33 @@ TEST_F(MainDialogTest, scroll_bar_looks_like_qts_own) {
   }
 }
 
+// Under the mouse too: the slider held down looks as in Qt's own bar.
+TEST_F(MainDialogTest, scroll_bar_under_the_mouse_looks_like_qts_own) {
+  HWND bar = GetDlgItem(Window, 110);
+  QWidget* drawn = bar->Widget;
+  QScrollBar plain(Qt::Horizontal, drawn->parentWidget());
+  plain.setGeometry(drawn->geometry().translated(0, drawn->height() + 10));
+  plain.setFocusPolicy(Qt::NoFocus);
+  plain.show();
+  EnableWindow(bar, TRUE);
+  SetScrollRange(bar, SB_CTL, 1, 100, FALSE);
+  plain.setRange(1, 100);
+  SetScrollPos(bar, SB_CTL, 50, TRUE);
+  plain.setValue(50);
+  const QPoint slider(drawn->width() / 2, drawn->height() / 2);
+  auto held = [&](QWidget* widget) {
+    QTest::mouseMove(widget, slider);
+    QTest::mousePress(widget, Qt::LeftButton, {}, slider);
+    QImage image = widget->grab().toImage();
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, slider);
+    return image;
+  };
+  QImage qtsHeld = held(&plain);
+  EXPECT_NE(qtsHeld, plain.grab().toImage()) << "Qt's bar shows its slider held down";
+  EXPECT_EQ(held(drawn), qtsHeld);
+  EXPECT_EQ(GetScrollPos(bar, SB_CTL), 50);
+}
+
 TEST_F(MainDialogTest, bm_setstate_draws_the_button_pressed_and_released) {
   HWND ok = GetDlgItem(Window, IDOK);
   auto* button = qobject_cast<QPushButton*>(ok->Widget.data());

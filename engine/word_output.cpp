@@ -48,9 +48,12 @@ bool WriteAll(const char* bytes, size_t count) {
   return true;
 }
 
-void WriteStream() {
-  if (!WriteFailed && !WriteAll(Stream, StreamFill)) WriteFailed = true;
-  StreamFill = 0;
+// Writes the stream's first count bytes and moves the rest to its start. After a failed write
+// nothing more reaches the file.
+void WriteStream(size_t count) {
+  if (!WriteFailed && !WriteAll(Stream, count)) WriteFailed = true;
+  StreamFill -= count;
+  memmove(Stream, Stream + count, StreamFill);
 }
 
 // The block write: hands the pending bytes over to the stream, which writes its first
@@ -61,11 +64,7 @@ void WritePending() {
   const char* word = OutputBuffer + OutputPos;
   StreamFill += OutputPos;
   OutputPos = 0;
-  if (StreamFill >= STREAM_SIZE) {
-    if (!WriteFailed && !WriteAll(Stream, STREAM_SIZE)) WriteFailed = true;
-    StreamFill -= STREAM_SIZE;
-    memmove(Stream, Stream + STREAM_SIZE, StreamFill);
-  }
+  if (StreamFill >= STREAM_SIZE) WriteStream(STREAM_SIZE);
   OutputBuffer = Stream + StreamFill;
   if (PendingInPlace && word != OutputBuffer) memcpy(OutputBuffer, word, PendingLength);
 }
@@ -196,7 +195,7 @@ void FlushOutputIfFull() {
 
 bool WriteOutput() {
   WritePending();
-  WriteStream();
+  WriteStream(StreamFill);
   return !WriteFailed;
 }
 

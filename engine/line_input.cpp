@@ -1,15 +1,11 @@
+// The line reader's refills and its slower paths: lines that need care, lines in pieces.
+// Keeps no state beyond the reader's own.
 #include "line_input.h"
 
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-
-#include "byte_scan.h"
-
-int64_t InputSize = 0;
-int64_t InputPos = 0;
-int64_t NextPercentPos = INT64_MAX;
 
 namespace {
 
@@ -24,8 +20,14 @@ size_t CountUntilNewlineOrCr(const char* bytes, size_t n) {
 
 }  // namespace
 
-LineReader::LineReader(int fd, char* block, size_t capacity, int64_t startOffset)
-    : fd_(fd), block_(block), capacity_(capacity), base_(startOffset) {}
+void LineReader::Start(int fd, int64_t startOffset) {
+  fd_ = fd;
+  base_ = startOffset;
+  pos_ = end_ = 0;
+  ended_ = failed_ = false;
+  held_ = nullptr;
+  indexFrom_ = indexedTo_ = indexWords_ = 0;
+}
 
 bool LineReader::Refill() {
   if (held_) {
@@ -72,40 +74,6 @@ bool LineReader::ReadLineOtherwise(TextLine& line) {
   return ReadLineInPlace(line);
 }
 
-size_t LineReader::TakeJoinableLines(const TextLine& line, const char** stretch) {
-  const size_t start = held_ == &line ? static_cast<size_t>(line.text - block_) : pos_;
-  size_t at = pos_;
-  if (at < indexedTo_) {
-    // The bar moves once the read position reaches NextPercentPos: the line that gets there is
-    // left to ReadLineWithProgress.
-    const int64_t stepAt = NextPercentPos - base_ - 1;
-    const size_t newlineLimit = stepAt < static_cast<int64_t>(indexedTo_)
-                                    ? static_cast<size_t>(stepAt < 0 ? 0 : stepAt)
-                                    : indexedTo_;
-    // The newlines from at on, one word of the index at a time (NextFoundEnd per line would
-    // work the word out again for every line: 2 % more instructions in the whole run).
-    size_t k = (at - indexFrom_) / 64;
-    uint64_t bits = lineBits_[k] & (~uint64_t{0} << (at - indexFrom_) % 64);
-    for (;;) {
-      while (bits == 0 && ++k < indexWords_) bits = lineBits_[k];
-      if (bits == 0) break;
-      const size_t newline = indexFrom_ + 64 * k + static_cast<size_t>(__builtin_ctzll(bits));
-      const char first = block_[at];
-      // The line must hold a character before its newline and fit in one piece. A CR at the
-      // start of a found line is that of an empty line: a lone CR is never in the index.
-      if (newline - at - 1 >= LIMIT - 1 || first == ' ' || first == '\r' ||
-          newline >= newlineLimit) {
-        break;
-      }
-      at = newline + 1;
-      bits &= bits - 1;
-    }
-  }
-  pos_ = at;
-  *stretch = block_ + start;
-  return at - start;
-}
-
 // A line outside the found ones: still handed out in place when it lies whole in the block.
 bool LineReader::ReadLineInPlace(TextLine& line) {
   char* const start = block_ + pos_;
@@ -150,35 +118,4 @@ bool LineReader::ReadLineInPieces(TextLine& line) {
   line.text = line.storage;
   line.length = static_cast<int>(firstNul == NO_NUL ? stored : firstNul);
   return true;
-}
-
-void MeasureInputSize(int fd) {
-  off_t here = lseek(fd, 0, SEEK_CUR);
-  off_t end = here < 0 ? -1 : lseek(fd, 0, SEEK_END);
-  if (here >= 0) lseek(fd, here, SEEK_SET);
-  InputSize = end > 0 ? end : 0;
-  InputPos = here > 0 ? here : 0;
-  NextPercentPos = InputSize > 0 ? 0 : INT64_MAX;
-}
-
-void MoveProgress(ProgressBar* bar) {
-  int64_t percent = InputPos * 100 / InputSize;
-  if (percent > 100) percent = 100;
-  if (percent > 1 && bar) bar->SetPos(static_cast<int>(percent));
-  // The bar starts at 1, so the next report is due when the percent passes max(percent, 1).
-  int64_t shown = percent > 1 ? percent : 1;
-  NextPercentPos = shown >= 100 ? INT64_MAX : ((shown + 1) * InputSize + 99) / 100;
-}
-
-int TrimSpacesBeforeNewline(TextLine& line) {
-  char* text = line.text;
-  int length = line.length;
-  if (length == 0 || text[0] == '\n' || text[length - 1] != '\n') return 0;
-  int end = length - 1;
-  while (end > 0 && text[end - 1] == ' ') --end;
-  text[end] = '\n';
-  line.length = end + 1;
-  // A line of spaces only is now a lone newline: it counts as empty, so that inside a joined
-  // run it ends the paragraph like the empty line it looks like.
-  return end > 0;
 }

@@ -1,12 +1,11 @@
-// Line input: reads the input as a text-mode stream hands it to a line read, trims line ends,
-// and keeps the input's size and read position for the progress bar.
+// Line input: reads the input as a text-mode stream hands it to a line read, one line or a
+// stretch of lines at a time. Keeps the read block and where in it the next line starts.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
 #include "byte_scan.h"
-#include "progress.h"
 
 constexpr int LINE_BUFFER_SIZE = 1024;
 
@@ -35,12 +34,17 @@ struct TextLine {
 // costs no search of its own. The line handed out last stays valid through the next ReadLine
 // into another TextLine, because a refill first moves it to its own storage.
 //
+// The reader knows lines, not what they mean: which lines go together is its caller's choice.
+//
 // Invariants: block_[pos_, end_) holds the bytes read from the descriptor and not yet handed
 // out; end_ never lies beyond a Ctrl-Z; block_[0] is at offset base_ of the input.
 class LineReader {
  public:
   // block holds capacity bytes and SCAN_SLACK more, which lines handed out in place need.
-  LineReader(int fd, char* block, size_t capacity, int64_t startOffset);
+  LineReader(char* block, size_t capacity) : block_(block), capacity_(capacity) {}
+
+  // Begins reading fd, whose read position is startOffset, with nothing read yet.
+  void Start(int fd, int64_t startOffset);
 
   // Reads the next line. Returns false when no line could be read: at the end of the input
   // before any character (line is then unchanged) or after a read error.
@@ -52,15 +56,18 @@ class LineReader {
     return ReadLineOtherwise(line);
   }
 
-  // Takes the lines after line, the one read last, that a joined run would take one by one,
-  // each split into words with nothing else happening in between, and returns them as one
-  // stretch of bytes (their line ends included; SCAN_SLACK bytes past it stay readable). Those
-  // are complete lines already found by the search, each of one piece, neither empty nor
-  // starting with a space (so that trimming leaves words or tabs), that end before the bar's
-  // next step. When line lies in the block, the stretch begins with it: the bytes between its
-  // text and the next line are white space (its newline, a CR, trimmed spaces), which only
-  // separate words. Otherwise the stretch is only the lines after it, possibly none.
-  size_t TakeJoinableLines(const TextLine& line, const char** stretch);
+  // Takes the lines after line, the one read last, that are already found by the search and
+  // that take(text, length) accepts, and returns them as one stretch of bytes (their line ends
+  // included; SCAN_SLACK bytes past it stay readable). It stops at the first line it refuses,
+  // at a line too long for one piece, at one whose end would bring the read position to
+  // stopAt or past it, or where the search stopped. take sees each line's bytes before its
+  // newline, length of them (a CR before the newline included), and is meant to be cheap.
+  //
+  // When line lies in the block, the stretch begins with it: the bytes between its text and
+  // the next line are white space (its newline, a CR, trimmed spaces). Otherwise the stretch is
+  // only the lines after it, possibly none.
+  template <class Take>
+  size_t TakeLines(const TextLine& line, int64_t stopAt, Take take, const char** stretch);
 
   // Offset in the input of the first byte not handed out yet; it stops before a Ctrl-Z.
   int64_t Position() const { return base_ + static_cast<int64_t>(pos_); }
@@ -108,12 +115,12 @@ class LineReader {
   bool ReadLineInPlace(TextLine& line);
   bool ReadLineInPieces(TextLine& line);
 
-  int fd_;
+  int fd_ = -1;
   char* block_;
   size_t capacity_;
   size_t pos_ = 0;
   size_t end_ = 0;
-  int64_t base_;
+  int64_t base_ = 0;
   bool ended_ = false;  // nothing more will come: end of file, a Ctrl-Z or a read error
   bool failed_ = false;
   TextLine* held_ = nullptr;  // the line handed out last, while it lies in the block
@@ -126,44 +133,32 @@ class LineReader {
   size_t indexWords_ = 0;
 };
 
-// The input's size in bytes, measured once per run (0 when it cannot be measured: a pipe),
-// and the read position after the latest read. Both count every byte of the file, CRs and a
-// Ctrl-Z with what follows it included.
-extern int64_t InputSize;
-extern int64_t InputPos;
-
-// The smallest InputPos at which the bar's percent grows; past the end when there is no bar
-// to move (the size is unknown).
-extern int64_t NextPercentPos;
-
-// Measures InputSize of the descriptor without moving its read position, and makes the next
-// progress report start from the bar's first position, 1.
-void MeasureInputSize(int fd);
-
-// Moves the bar to the percent that InputPos has reached, and sets NextPercentPos.
-void MoveProgress(ProgressBar* bar);
-
-// Reads the next line and moves the bar to the share of the input read so far, when that
-// share has grown to a new whole percent. Returns line, or nullptr when no line was read.
-inline TextLine* ReadLineWithProgress(ProgressBar* bar, TextLine& line, LineReader& input) {
-  bool got = input.ReadLine(line);
-  InputPos = input.Position();
-  if (InputPos >= NextPercentPos) MoveProgress(bar);
-  return got ? &line : nullptr;
-}
-
-// TrimLineEnd for a line that may end in spaces, be empty or lack its newline.
-int TrimSpacesBeforeNewline(TextLine& line);
-
-// Removes the spaces (0x20 only) before a line's final newline. Returns 1 for a complete line
-// that is not empty; 0 for an empty string, a lone newline, a line of spaces only (which it
-// leaves as a lone newline) and a line without newline (left unchanged).
-inline int TrimLineEnd(TextLine& line) {
-  const char* text = line.text;
-  const int length = line.length;
-  // Most lines end in a word: nothing to trim.
-  if (length >= 2 && text[length - 1] == '\n' && text[length - 2] != ' ' && text[0] != '\n') {
-    return 1;
+template <class Take>
+size_t LineReader::TakeLines(const TextLine& line, int64_t stopAt, Take take,
+                             const char** stretch) {
+  const size_t start = held_ == &line ? static_cast<size_t>(line.text - block_) : pos_;
+  size_t at = pos_;
+  if (at < indexedTo_) {
+    const int64_t lastNewline = stopAt - base_ - 1;
+    const size_t newlineLimit = lastNewline < static_cast<int64_t>(indexedTo_)
+                                    ? static_cast<size_t>(lastNewline < 0 ? 0 : lastNewline)
+                                    : indexedTo_;
+    // The newlines from at on, one word of the index at a time (NextFoundEnd per line would
+    // work the word out again for every line: 2 % more instructions in the whole run).
+    size_t k = (at - indexFrom_) / 64;
+    uint64_t bits = lineBits_[k] & (~uint64_t{0} << (at - indexFrom_) % 64);
+    for (;;) {
+      while (bits == 0 && ++k < indexWords_) bits = lineBits_[k];
+      if (bits == 0) break;
+      const size_t newline = indexFrom_ + 64 * k + static_cast<size_t>(__builtin_ctzll(bits));
+      if (newline >= newlineLimit || newline - at >= LIMIT || !take(block_ + at, newline - at)) {
+        break;
+      }
+      at = newline + 1;
+      bits &= bits - 1;
+    }
   }
-  return TrimSpacesBeforeNewline(line);
+  pos_ = at;
+  *stretch = block_ + start;
+  return at - start;
 }

@@ -1,96 +1,19 @@
+// Opening, checking, closing and, when a run fails, deleting the files of a run.
+// Keeps the one static run object that the engine runs in.
 #include "reformat.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <climits>
 #include <cstdlib>
-#include <utility>
 
-#include "line_input.h"
-#include "word_output.h"
+#include "reformat_run.h"
 
 namespace {
 
-// Large enough that a read call fetches many lines; the engine's memory does not grow with
-// the input.
-constexpr size_t INPUT_BLOCK_SIZE = 256 * 1024;
-char InputBlock[INPUT_BLOCK_SIZE + SCAN_SLACK];
-
-bool IsShort(int length) { return length <= SHORT_LINE_MAX; }
-
-// The reformatting pass over the lines of input. Returns the result code; on RF_READ_ERROR
-// firstLineRead tells whether the output has been started.
-ResultCode RunPass(ProgressBar* bar, LineReader& input, bool& firstLineRead) {
-  TextLine lines[2];
-  TextLine* cur = &lines[0];
-  TextLine* next = &lines[1];
-
-  firstLineRead = ReadLineWithProgress(bar, *cur, input) != nullptr;
-  if (!firstLineRead) return RF_READ_ERROR;
-  TrimLineEnd(*cur);
-  bool shortAfterLong = false;
-
-  for (;;) {
-    if (!ReadLineWithProgress(bar, *next, input)) {
-      if (input.Failed()) return RF_READ_ERROR;
-      EmitLine(*cur);
-      return RF_DONE;
-    }
-    TrimLineEnd(*next);
-    FlushOutputIfFull();
-    if (OutputFailed()) return RF_WRITE_ERROR;
-
-    if (cur->text[0] == '\n') {
-      std::swap(cur, next);
-      EmitNewline();
-      shortAfterLong = false;
-      continue;
-    }
-
-    // Measured here once; a joined run keeps deciding with these two values.
-    const int curLen = cur->length;
-    const int nextLen = next->length;
-    if (curLen > LONG_LINE_MAX) return RF_LINES_TOO_LONG;
-
-    if (shortAfterLong) {
-      StartWords(*cur);
-      EndWordsWithNewline();
-      if (!IsShort(nextLen)) shortAfterLong = false;
-      std::swap(cur, next);
-      continue;
-    }
-    if (IsShort(curLen) && IsShort(nextLen)) {
-      EmitLine(*cur);
-      std::swap(cur, next);
-      continue;
-    }
-
-    StartWords(*cur);
-    for (;;) {
-      FlushOutputIfFull();
-      if (OutputFailed()) return RF_WRITE_ERROR;
-      if (next->text[0] == ' ' || IsShort(curLen) || IsShort(nextLen)) {
-        shortAfterLong = true;
-        break;
-      }
-      const char* stretch;
-      const size_t length = input.TakeJoinableLines(*next, &stretch);
-      if (stretch != next->text) SplitWords(*next);
-      if (length > 0) SplitWords(stretch, length);
-      if (!ReadLineWithProgress(bar, *next, input)) {
-        if (input.Failed()) return RF_READ_ERROR;
-        EmitPendingWord();
-        return RF_DONE_IN_RUN;
-      }
-      if (TrimLineEnd(*next) == 0) break;
-    }
-    EndWordsWithNewline();
-    if (!IsShort(nextLen)) shortAfterLong = false;
-    std::swap(cur, next);
-  }
-}
+// The engine's one run: static, so that a run allocates nothing.
+ReformatRun TheRun;
 
 bool SameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
@@ -115,8 +38,6 @@ bool NameSameFile(const char* pathA, const char* pathB) {
 }
 
 ResultCode ReformatFile(ProgressBar* bar, FileEnd input, FileEnd output) {
-  StartOutput(-1);
-
   int inFd = input.path ? open(input.path, O_RDONLY | O_CLOEXEC) : input.fd;
   if (inFd < 0) return RF_CANT_OPEN_INPUT;
   auto closeInput = [&] {
@@ -145,18 +66,13 @@ ResultCode ReformatFile(ProgressBar* bar, FileEnd input, FileEnd output) {
     return RF_CANT_OPEN_OUTPUT;
   }
 
-  StartOutput(outFd);
-  MeasureInputSize(inFd);
-  if (bar) bar->SetPos(1);
-  LineReader reader(inFd, InputBlock, INPUT_BLOCK_SIZE, InputPos);
-  bool firstLineRead = false;
-  ResultCode code = RunPass(bar, reader, firstLineRead);
-  if (code > 0 && !WriteOutput()) code = RF_WRITE_ERROR;
+  bool outputStarted = false;
+  ResultCode code = TheRun.Run(bar, inFd, outFd, &outputStarted);
 
   closeInput();
   if (!closeOutput() && code > 0) code = RF_WRITE_ERROR;
   bool incomplete = code == RF_LINES_TOO_LONG || code == RF_WRITE_ERROR ||
-                    (code == RF_READ_ERROR && firstLineRead);
+                    (code == RF_READ_ERROR && outputStarted);
   if (incomplete && output.path) DeleteOutput(output.path, outStat);
   return code;
 }

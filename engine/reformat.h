@@ -1,12 +1,9 @@
 // The engine's one entry: reformats an input text file into block paragraphs in a new output
-// file. Not reentrant: one run at a time, with its state held once at file scope.
+// file. Not reentrant: one run at a time, with its state held once, in one static run object.
 #pragma once
 
 #include "progress.h"
 #include "result.h"
-
-constexpr int SHORT_LINE_MAX = 50;   // a line of at most this length, newline included, is short
-constexpr int LONG_LINE_MAX = 924;   // the longest current line a pass accepts
 
 // One end of a run: a file named by its path, or a descriptor the caller holds open (standard
 // input or output). The engine closes and deletes only what it opened by path.

@@ -9,46 +9,92 @@
 constexpr int OUTPUT_BUFFER_SIZE = 32757;
 constexpr int FLUSH_THRESHOLD = 31733;
 
-// Starts a run writing to fd: OutputBuffer empty, no write failed yet.
-void StartOutput(int fd);
+// One run's output: its buffers are members, so that the object is large (about 300 KB) and
+// meant to live in static storage, never to be allocated per run.
+class WordOutput {
+ public:
+  // Starts a run writing to fd: the buffer empty, no word pending, no write failed yet.
+  void Start(int fd);
 
-// Copies bytes to the buffer: a line, a word or a lone newline, so a newline can stand only at
-// the end. It goes out as CR LF, as a text-mode stream writes it.
-void EmitBytes(const char* bytes, size_t count);
+  // Copies bytes to the buffer: a line, a word or a lone newline, so a newline can stand only
+  // at the end. It goes out as CR LF, as a text-mode stream writes it.
+  void EmitBytes(const char* bytes, size_t count);
 
-// EmitBytes for a line as read, and for a lone newline: the two the pass emits most, each a
-// few stores instead of a general copy (a line's text is followed by SCAN_SLACK readable bytes).
-void EmitLine(const TextLine& line);
-void EmitNewline();
+  // EmitBytes for a line as read, and for a lone newline: the two the pass emits most, each a
+  // few stores instead of a general copy (a line's text is followed by SCAN_SLACK readable
+  // bytes).
+  void EmitLine(const TextLine& line);
+  void EmitNewline();
 
-// Hands every word of the line on in order: each word emits the pending one (if any) and a
-// space, and becomes pending itself, so that the last one stays pending. Words are runs of
-// bytes other than tab, LF, VT, FF, CR and space.
-void SplitWords(const TextLine& line);
+  // Hands every word of the line on in order: each word emits the pending one (if any) and a
+  // space, and becomes pending itself, so that the last one stays pending. Words are runs of
+  // bytes other than tab, LF, VT, FF, CR and space.
+  void SplitWords(const TextLine& line) {
+    SplitWords(line.text, static_cast<size_t>(line.length));
+  }
 
-// SplitWords on the bytes text[0, length), which may hold several lines: their line ends
-// separate words like any white space. SCAN_SLACK bytes past them must stay readable.
-void SplitWords(const char* text, size_t length);
+  // SplitWords on the bytes text[0, length), which may hold several lines: their line ends
+  // separate words like any white space. SCAN_SLACK bytes past them must stay readable.
+  void SplitWords(const char* text, size_t length);
 
-// Begins a joined paragraph: no word pending, then SplitWords.
-void StartWords(const TextLine& line);
+  // Begins a joined paragraph: no word pending, then SplitWords.
+  void StartWords(const TextLine& line);
 
-// Emits the pending word (possibly empty) and a newline; the word stays pending.
-void EndWordsWithNewline();
+  // Emits the pending word (possibly empty) and a newline; the word stays pending.
+  void EndWordsWithNewline();
 
-// Emits the pending word alone: the paragraph ends with the input, without a line end.
-void EmitPendingWord();
+  // Emits the pending word alone: the paragraph ends with the input, without a line end.
+  void EmitPendingWord();
 
-// Check point: writes the buffer out to the output stream, with one block write, when more
-// than FLUSH_THRESHOLD bytes are pending. The stream reaches the file in larger writes.
-void FlushOutputIfFull();
+  // Check point: writes the buffer out to the output stream, with one block write, when more
+  // than FLUSH_THRESHOLD bytes are pending. The stream reaches the file in larger writes.
+  void FlushIfFull() {
+    if (pos_ > FLUSH_THRESHOLD) WritePending();
+  }
 
-// Writes out whatever is pending and empties the stream into the file. Returns false if this
-// or any earlier write of the run failed; after a failure nothing more reaches the file.
-bool WriteOutput();
+  // Writes out whatever is pending and empties the stream into the file. Returns false if this
+  // or any earlier write of the run failed; after a failure nothing more reaches the file.
+  bool Finish();
 
-// True once a write of this run has failed.
-bool OutputFailed();
+  // True once a write of this run has failed.
+  bool Failed() const { return writeFailed_; }
 
-// Bytes waiting to be written, CR LF counted as two, for tests of the check points.
-size_t PendingOutput();
+  // Bytes waiting to be written, CR LF counted as two, for tests of the check points.
+  size_t Pending() const { return pos_; }
+
+ private:
+  // The stream's own buffer goes to the file in writes of exactly STREAM_SIZE bytes (only the
+  // last write is shorter), which cost the system far less than one write per block. Whole
+  // writes keep every write at a multiple of STREAM_SIZE in the file, where the page cache
+  // takes the bytes in larger pieces.
+  static constexpr size_t STREAM_SIZE = 256 * 1024;
+
+  void WriteStream(size_t count);
+  void WritePending();
+  char* Reserve(size_t count);
+  void StashPendingWord();
+
+  // Block writes hand their bytes over to the stream, as to a buffered stream of the C
+  // library. streamFill_ counts the bytes handed over and not written yet, below STREAM_SIZE
+  // between blocks.
+  char stream_[STREAM_SIZE + OUTPUT_BUFFER_SIZE + SCAN_SLACK];
+  size_t streamFill_ = 0;
+  int fd_ = -1;
+  bool writeFailed_ = false;
+
+  // The buffer is the stretch of the stream right after what has been handed over, so that a
+  // block write hands its bytes over without copying them. Its bytes are those of the file:
+  // text mode is applied as they are emitted, each newline becoming CR LF. pos_ counts the
+  // bytes pending in it, 0..OUTPUT_BUFFER_SIZE.
+  char* buffer_ = stream_;
+  size_t pos_ = 0;
+
+  // The word held back until the next word or the end of the paragraph decides what follows
+  // it. SplitWords leaves it where it was written, right after the pending bytes of the buffer,
+  // so that letting it go costs one space. Once emitted it stays pending (it may be emitted
+  // again), and then it is kept in pendingWord_, since the buffer's bytes after it are no
+  // longer its own.
+  char pendingWord_[1024 + SCAN_SLACK];
+  size_t pendingLength_ = 0;
+  bool pendingInPlace_ = false;  // the word is at buffer_ + pos_, else in pendingWord_
+};

@@ -1,14 +1,16 @@
 // The line reader and line trimming: text-mode bytes, pieces of long lines, every refill path
-// (block capacities down to 1 byte), the read position, and progress as the bar sees it.
+// (block capacities down to 1 byte), stretches of lines, the read position, and progress as
+// the bar sees it.
 #include "line_input.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "input_progress.h"
+#include "line_rules.h"
 #include "test_files.h"
 
 namespace {
@@ -56,7 +58,8 @@ struct ReadResult {
 ReadResult ReadAll(const std::string& bytes, size_t capacity) {
   int fd = MemoryFile(bytes);
   std::vector<char> block(capacity + SCAN_SLACK);
-  LineReader reader(fd, block.data(), capacity, 0);
+  LineReader reader(block.data(), capacity);
+  reader.Start(fd, 0);
   ReadResult result;
   TextLine lines[2];
   for (int turn = 0;; turn ^= 1) {
@@ -131,7 +134,66 @@ INSTANTIATE_TEST_SUITE_P(
                  72}),
     [](const testing::TestParamInfo<ReadCase>& row) { return std::string(row.param.name); });
 
-// The bar as the window keeps it: at 1 from the start of a run, then wherever it was moved.
+struct StretchCase {
+  const char* name;
+  std::string bytes;
+  int64_t stopAt;
+  std::string stretch;            // after the first line is read
+  std::vector<std::string> seen;  // each line take was asked about, as it saw it
+  std::string nextLine;           // what ReadLine hands out after the stretch
+};
+
+void PrintTo(const StretchCase& row, std::ostream* os) { *os << row.name; }
+
+class TakeLinesTable : public testing::TestWithParam<StretchCase> {};
+
+// The caller's rule here: a line starting with '#' is refused. The first line of a block comes
+// from the refill, before the search has looked at the block: the case's bytes follow it.
+TEST_P(TakeLinesTable, TakesFoundLinesUntilRefusedOrStopped) {
+  const StretchCase& c = GetParam();
+  int fd = MemoryFile("0\n" + c.bytes);
+  std::vector<char> block(65536 + SCAN_SLACK);
+  LineReader reader(block.data(), 65536);
+  reader.Start(fd, 0);
+  TextLine line, next;
+  ASSERT_TRUE(reader.ReadLine(line));
+  ASSERT_TRUE(reader.ReadLine(line));
+  std::vector<std::string> seen;
+  const char* stretch = nullptr;
+  size_t length = reader.TakeLines(
+      line, c.stopAt,
+      [&](const char* text, size_t count) {
+        seen.emplace_back(text, count);
+        return text[0] != '#';
+      },
+      &stretch);
+  EXPECT_EQ(std::string(stretch, length), c.stretch);
+  EXPECT_EQ(seen, c.seen);
+  ASSERT_TRUE(reader.ReadLine(next));
+  EXPECT_EQ(std::string(next.text, static_cast<size_t>(next.length)), c.nextLine);
+  close(fd);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stretches, TakeLinesTable,
+    testing::Values(
+        StretchCase{"begins_with_the_line_read", "a\nb\nc\n#d\n", INT64_MAX, "a\nb\nc\n",
+                    {"b", "c", "#d"}, "#d\n"},
+        StretchCase{"refused_first_line_gives_only_the_line_read", "a\n#b\n", INT64_MAX, "a\n",
+                    {"#b"}, "#b\n"},
+        // The line handed out in place has its CR made its newline; the lines after it keep theirs.
+        StretchCase{"take_sees_the_cr_before_a_newline", "a\r\nb\r\n#\r\n", INT64_MAX,
+                    "a\n\nb\r\n", {"b\r", "#\r"}, "#\n"},
+        // The line whose end reaches stopAt is left to ReadLine, unasked.
+        StretchCase{"stops_before_the_line_that_reaches_stop", "a\nb\nc\n", 6, "a\n", {},
+                    "b\n"},
+        StretchCase{"line_of_more_than_one_piece_is_left", "a\n" + std::string(1023, 'x') + "\n",
+                    INT64_MAX, "a\n", {}, std::string(1023, 'x')},
+        StretchCase{"stops_where_the_search_stopped", std::string("a\nb\nc\0d\ne\n", 11),
+                    INT64_MAX, "a\nb\n", {"b"}, "c"}),
+    [](const testing::TestParamInfo<StretchCase>& row) { return std::string(row.param.name); });
+
+// The bar as the window keeps it: put at 1 when a run starts, then wherever it was moved.
 class ShownBar : public ProgressBar {
  public:
   void SetPos(int percent) override {
@@ -139,7 +201,7 @@ class ShownBar : public ProgressBar {
     pos = percent;
     ++moves;
   }
-  int pos = 1;
+  int pos = 0;
   int moves = 0;
 };
 
@@ -148,30 +210,35 @@ class ProgressRead : public testing::Test {
  protected:
   void Open(const std::string& bytes) {
     fd_ = MemoryFile(bytes);
-    MeasureInputSize(fd_);
-    reader_.emplace(fd_, block_, 16, 0);
+    progress_.Start(&bar_, fd_);
+    reader_.Start(fd_, progress_.StartOffset());
   }
   void TearDown() override { close(fd_); }
-  TextLine* Read() { return ReadLineWithProgress(&bar_, line_, *reader_); }
+  TextLine* Read() {
+    bool got = reader_.ReadLine(line_);
+    progress_.Reached(reader_.Position());
+    return got ? &line_ : nullptr;
+  }
 
   int fd_ = -1;
   char block_[16 + SCAN_SLACK];
-  std::optional<LineReader> reader_;
+  LineReader reader_{block_, 16};
+  InputProgress progress_;
   ShownBar bar_;
   TextLine line_;
 };
 
 TEST_F(ProgressRead, MovesBarAtWholePercentsOfA200ByteFile) {
   Open("\n\n" + std::string(197, 'x') + "\n");
-  ASSERT_EQ(InputSize, 200);
+  ASSERT_EQ(progress_.Size(), 200);
   std::vector<std::pair<int64_t, int>> seen;
   for (int read = 0; read < 4; ++read) {
     Read();
-    seen.emplace_back(InputPos, bar_.pos);
+    seen.emplace_back(progress_.Position(), bar_.pos);
   }
   std::vector<std::pair<int64_t, int>> expected{{1, 1}, {2, 1}, {200, 100}, {200, 100}};
   EXPECT_EQ(seen, expected);
-  EXPECT_EQ(bar_.moves, 1);
+  EXPECT_EQ(bar_.moves, 2);
 }
 
 TEST_F(ProgressRead, ReachesEveryPercentOnceInOrder) {
@@ -181,27 +248,28 @@ TEST_F(ProgressRead, ReachesEveryPercentOnceInOrder) {
   int last = 1;
   while (Read()) {
     EXPECT_GE(bar_.pos, last);
-    EXPECT_EQ(bar_.pos, std::max<int64_t>(1, InputPos * 100 / InputSize));
+    EXPECT_EQ(bar_.pos, std::max<int64_t>(1, progress_.Position() * 100 / progress_.Size()));
     last = bar_.pos;
   }
   EXPECT_EQ(bar_.pos, 100);
-  EXPECT_EQ(bar_.moves, 99);
+  EXPECT_EQ(bar_.moves, 100);
 }
 
 TEST_F(ProgressRead, StopsShortOfFullAtCtrlZ) {
   Open("one\r\n\x1Atwo\r\n");
   ASSERT_NE(Read(), nullptr);
   EXPECT_EQ(Read(), nullptr);
-  EXPECT_EQ(InputPos, 5);
+  EXPECT_EQ(progress_.Position(), 5);
   EXPECT_EQ(bar_.pos, 45);
 }
 
-TEST_F(ProgressRead, EmptyFileNeverMovesBar) {
+TEST_F(ProgressRead, EmptyFileLeavesBarAtStart) {
   Open("");
   line_.length = -7;
   EXPECT_EQ(Read(), nullptr);
   EXPECT_EQ(line_.length, -7) << "a failed read leaves the line as it was";
-  EXPECT_EQ(bar_.moves, 0);
+  EXPECT_EQ(bar_.pos, 1);
+  EXPECT_EQ(bar_.moves, 1);
 }
 
 }  // namespace

@@ -14,17 +14,20 @@
 
 namespace {
 
-class WordOutput : public testing::Test {
+// One output for all tests, as the engine keeps it: it is too large for the stack.
+WordOutput Out;
+
+class WordOutputTest : public testing::Test {
  protected:
   void SetUp() override {
     fd_ = MemoryFile("");
-    StartOutput(fd_);
+    Out.Start(fd_);
   }
   void TearDown() override { close(fd_); }
 
   // What the file holds, including what is still pending.
   std::string Written() {
-    EXPECT_TRUE(WriteOutput());
+    EXPECT_TRUE(Out.Finish());
     return ReadDescriptor(fd_);
   }
 
@@ -34,104 +37,104 @@ class WordOutput : public testing::Test {
     line.length = static_cast<int>(text.size());
     return line;
   }
-  static void Start(const std::string& text) { StartWords(AsLine(text)); }
-  static void Split(const std::string& text) { SplitWords(AsLine(text)); }
+  static void Start(const std::string& text) { Out.StartWords(AsLine(text)); }
+  static void Split(const std::string& text) { Out.SplitWords(AsLine(text)); }
 
   int fd_ = -1;
 };
 
-TEST_F(WordOutput, JoinsWordsOfTwoLinesWithSingleSpaces) {
+TEST_F(WordOutputTest, JoinsWordsOfTwoLinesWithSingleSpaces) {
   Start("  one   two\tthree\n");
-  EXPECT_EQ(PendingOutput(), strlen("one two "));  // "three" is held back
+  EXPECT_EQ(Out.Pending(), strlen("one two "));  // "three" is held back
   Split("four five\n");
-  EndWordsWithNewline();
+  Out.EndWordsWithNewline();
   EXPECT_EQ(Written(), "one two three four five\r\n");
 }
 
-TEST_F(WordOutput, WhiteSpaceOnlyLeavesPendingWord) {
+TEST_F(WordOutputTest, WhiteSpaceOnlyLeavesPendingWord) {
   Start("word\n");
   Split(" \t\n");
   Split("");
-  EXPECT_EQ(PendingOutput(), 0u);
-  EndWordsWithNewline();
+  EXPECT_EQ(Out.Pending(), 0u);
+  Out.EndWordsWithNewline();
   EXPECT_EQ(Written(), "word\r\n");
 }
 
-TEST_F(WordOutput, NoWordsGiveLoneNewline) {
+TEST_F(WordOutputTest, NoWordsGiveLoneNewline) {
   Start(" \t \n");
-  EndWordsWithNewline();
+  Out.EndWordsWithNewline();
   EXPECT_EQ(Written(), "\r\n");
 }
 
-TEST_F(WordOutput, AllSixWhiteSpaceBytesSeparateAndHighBytesDoNot) {
+TEST_F(WordOutputTest, AllSixWhiteSpaceBytesSeparateAndHighBytesDoNot) {
   Start("a\tb\vc\fd\re f\n\xE9t\xE9 \xA0\xFF");
-  EndWordsWithNewline();
+  Out.EndWordsWithNewline();
   EXPECT_EQ(Written(), "a b c d e f \xE9t\xE9 \xA0\xFF\r\n");
 }
 
-TEST_F(WordOutput, FirstWordIsHeldBackAndEmittedOnlyByTheNext) {
+TEST_F(WordOutputTest, FirstWordIsHeldBackAndEmittedOnlyByTheNext) {
   Start("alpha");
-  EXPECT_EQ(PendingOutput(), 0u);
+  EXPECT_EQ(Out.Pending(), 0u);
   Split("\tbeta\n");
-  EXPECT_EQ(PendingOutput(), 6u);
-  EmitPendingWord();
+  EXPECT_EQ(Out.Pending(), 6u);
+  Out.EmitPendingWord();
   EXPECT_EQ(Written(), "alpha beta");
 }
 
 // The held-back word is kept aside once it has gone out or other bytes follow it; words of
 // every length around the copy's block sizes must come back whole.
-TEST_F(WordOutput, KeptAsideWordComesBackWhole) {
+TEST_F(WordOutputTest, KeptAsideWordComesBackWhole) {
   for (size_t length : {1, 4, 15, 16, 17, 63, 64, 65, 200, 1000}) {
     std::string word(length, 'w');
     for (size_t i = 0; i < length; ++i) word[i] = static_cast<char>('a' + i % 26);
     SCOPED_TRACE(length);
     ftruncate(fd_, 0);
     lseek(fd_, 0, SEEK_SET);
-    StartOutput(fd_);
+    Out.Start(fd_);
     Start("x " + word + "\n");
-    EndWordsWithNewline();
-    EndWordsWithNewline();
-    EmitBytes("-", 1);
+    Out.EndWordsWithNewline();
+    Out.EndWordsWithNewline();
+    Out.EmitBytes("-", 1);
     Split("y\n");
-    EndWordsWithNewline();
+    Out.EndWordsWithNewline();
     EXPECT_EQ(Written(), "x " + word + "\r\n" + word + "\r\n-" + word + " y\r\n");
   }
 }
 
-TEST_F(WordOutput, StartWordsForgetsTheWordOfTheLastParagraph) {
+TEST_F(WordOutputTest, StartWordsForgetsTheWordOfTheLastParagraph) {
   Start("old words\n");
-  EndWordsWithNewline();
+  Out.EndWordsWithNewline();
   Start("new\n");
-  EndWordsWithNewline();
+  Out.EndWordsWithNewline();
   EXPECT_EQ(Written(), "old words\r\nnew\r\n");
 }
 
-TEST_F(WordOutput, WordsLongerThanAnyWordBufferPassWhole) {
+TEST_F(WordOutputTest, WordsLongerThanAnyWordBufferPassWhole) {
   std::string longWord(1000, 'w');
   Start("x " + longWord + "\n");
   Split(longWord + " y\n");
-  EndWordsWithNewline();
+  Out.EndWordsWithNewline();
   EXPECT_EQ(Written(), "x " + longWord + " " + longWord + " y\r\n");
 }
 
-TEST_F(WordOutput, CheckPointWritesOnlyAboveThreshold) {
+TEST_F(WordOutputTest, CheckPointWritesOnlyAboveThreshold) {
   std::string block(FLUSH_THRESHOLD, 'b');
-  EmitBytes(block.data(), block.size());
-  FlushOutputIfFull();
-  EXPECT_EQ(PendingOutput(), static_cast<size_t>(FLUSH_THRESHOLD));
+  Out.EmitBytes(block.data(), block.size());
+  Out.FlushIfFull();
+  EXPECT_EQ(Out.Pending(), static_cast<size_t>(FLUSH_THRESHOLD));
 
-  EmitBytes("c", 1);
-  FlushOutputIfFull();
-  EXPECT_EQ(PendingOutput(), 0u);
+  Out.EmitBytes("c", 1);
+  Out.FlushIfFull();
+  EXPECT_EQ(Out.Pending(), 0u);
 
-  EmitBytes("d", 1);
-  EXPECT_EQ(PendingOutput(), 1u);
+  Out.EmitBytes("d", 1);
+  EXPECT_EQ(Out.Pending(), 1u);
   EXPECT_EQ(Written(), block + "cd");
 }
 
-TEST_F(WordOutput, AppendsBetweenCheckPointsNeverOverrunTheBuffer) {
+TEST_F(WordOutputTest, AppendsBetweenCheckPointsNeverOverrunTheBuffer) {
   std::string filler(FLUSH_THRESHOLD, 'f');
-  EmitBytes(filler.data(), filler.size());
+  Out.EmitBytes(filler.data(), filler.size());
   std::string expected = filler;
   std::string words;
   for (int line = 0; line < 4; ++line) {
@@ -139,19 +142,19 @@ TEST_F(WordOutput, AppendsBetweenCheckPointsNeverOverrunTheBuffer) {
     line == 0 ? Start(text) : Split(text);
     words += (words.empty() ? "" : " ") + text;
   }
-  EndWordsWithNewline();
+  Out.EndWordsWithNewline();
   std::string big(OUTPUT_BUFFER_SIZE + 100, 'g');
-  EmitBytes(big.data(), big.size());
+  Out.EmitBytes(big.data(), big.size());
   EXPECT_EQ(Written(), expected + words + "\r\n" + big);
 }
 
-TEST_F(WordOutput, EveryNewlineGoesOutAsCrLf) {
-  for (const char* line : {"\n", "\n", "a\n", "b"}) EmitBytes(line, strlen(line));
+TEST_F(WordOutputTest, EveryNewlineGoesOutAsCrLf) {
+  for (const char* line : {"\n", "\n", "a\n", "b"}) Out.EmitBytes(line, strlen(line));
   EXPECT_EQ(Written(), "\r\n\r\na\r\nb");
 }
 
 // Words longer than a block, and white space at every place a block can cut it.
-TEST_F(WordOutput, EveryCutOfTheWhiteSpaceGivesSingleSpaces) {
+TEST_F(WordOutputTest, EveryCutOfTheWhiteSpaceGivesSingleSpaces) {
   for (int lead = 0; lead < 20; ++lead) {
     for (const char* gap : {" ", "  ", "\t", " \t \v", "   \f   "}) {
       std::string text = std::string(static_cast<size_t>(lead), 'x') + gap + "yy" + gap +
@@ -159,9 +162,9 @@ TEST_F(WordOutput, EveryCutOfTheWhiteSpaceGivesSingleSpaces) {
       SCOPED_TRACE(text);
       ftruncate(fd_, 0);
       lseek(fd_, 0, SEEK_SET);
-      StartOutput(fd_);
+      Out.Start(fd_);
       Start(text);
-      EndWordsWithNewline();
+      Out.EndWordsWithNewline();
       EXPECT_EQ(Written(), Joined(text) + "\r\n");
     }
   }
@@ -170,15 +173,15 @@ TEST_F(WordOutput, EveryCutOfTheWhiteSpaceGivesSingleSpaces) {
 TEST(WordOutputFailure, FailedWriteIsReportedAndStaysReported) {
   int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
   ASSERT_GE(full, 0);
-  StartOutput(full);
-  EmitBytes("text\n", 5);
-  EXPECT_FALSE(OutputFailed());
-  EXPECT_FALSE(WriteOutput());
-  EXPECT_TRUE(OutputFailed());
-  EXPECT_FALSE(WriteOutput());
+  Out.Start(full);
+  Out.EmitBytes("text\n", 5);
+  EXPECT_FALSE(Out.Failed());
+  EXPECT_FALSE(Out.Finish());
+  EXPECT_TRUE(Out.Failed());
+  EXPECT_FALSE(Out.Finish());
   close(full);
-  StartOutput(-1);
-  EXPECT_FALSE(OutputFailed()) << "a new run starts without the old failure";
+  Out.Start(-1);
+  EXPECT_FALSE(Out.Failed()) << "a new run starts without the old failure";
 }
 
 }  // namespace

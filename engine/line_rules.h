@@ -1,0 +1,38 @@
+// What the pass asks of a line: whether it is short, too long, empty once trimmed, and whether
+// it carries a joined paragraph on. Every rule about a line's meaning is written here.
+#pragma once
+
+#include "line_input.h"
+
+constexpr int SHORT_LINE_MAX = 50;  // a line of at most this length, newline included, is short
+constexpr int LONG_LINE_MAX = 924;  // the longest current line a pass accepts
+
+inline bool IsShort(int length) { return length <= SHORT_LINE_MAX; }
+
+// TrimLineEnd for a line that may end in spaces, be empty or lack its newline.
+int TrimSpacesBeforeNewline(TextLine& line);
+
+// Removes the spaces (0x20 only) before a line's final newline. Returns 1 for a complete line
+// that is not empty; 0 for an empty string, a lone newline, a line of spaces only (which it
+// leaves as a lone newline) and a line without newline (left unchanged). A line for which it
+// returns 0 ends a joined paragraph.
+inline int TrimLineEnd(TextLine& line) {
+  const char* text = line.text;
+  const int length = line.length;
+  // Most lines end in a word: nothing to trim.
+  if (length >= 2 && text[length - 1] == '\n' && text[length - 2] != ' ' && text[0] != '\n') {
+    return 1;
+  }
+  return TrimSpacesBeforeNewline(line);
+}
+
+// Whether a joined paragraph goes on with the next line, which must have been trimmed.
+inline bool ContinuesParagraph(const TextLine& next) { return next.text[0] != ' '; }
+
+// ContinuesParagraph and TrimLineEnd's verdict at once, for a complete line of one piece as it
+// lies in the input: the length bytes before its newline, a CR before the newline included.
+// Such a line is not empty once trimmed when it holds a character other than a CR; one that
+// starts with a space is trimmed to that space at least, and ends the paragraph either way.
+inline bool JoinsParagraph(const char* text, size_t length) {
+  return length > 0 && text[0] != ' ' && text[0] != '\r';
+}

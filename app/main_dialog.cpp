@@ -103,7 +103,7 @@ void TMainDialog::ShowInputPath() {
 
 void TMainDialog::UpdateOutputPath() {
   if (!AutoOutputName) return;
-  OutputPath = DeriveOutputName(InputPath);
+  OutputPath = DeriveWindowOutputName(InputPath);
   WriteField(HWindow, IDC_OUTPUT, OutputPath);
 }
 
@@ -141,7 +141,7 @@ void TMainDialog::HandleOk(RTMessage) {
   std::string input = ResolvePathCase(InputPath);
   std::string output = ResolvePathCase(OutputPath);
   if (NameSameInput(input, output)) {
-    MessageBox(HWindow, "Output filename is same as input filename.", "ERROR", REPORT_FLAGS);
+    MessageBox(HWindow, SAME_FILE_TEXT, "ERROR", REPORT_FLAGS);
     return;
   }
   if (!MayWriteOutput()) return;

@@ -1,10 +1,10 @@
-// The output-name rule over a whole path of any length.
+// The window's output-name rule over a whole path of any length.
 // Keeps nothing.
 #include "output_name.h"
 
 #include "win_user.h"
 
-std::string DeriveOutputName(const std::string& inputPath) {
+std::string DeriveWindowOutputName(const std::string& inputPath) {
   std::string name = inputPath;
   std::size_t start = name.find_first_not_of(OUTPUT_NAME_CUT);
   if (start != std::string::npos) {

@@ -1,5 +1,5 @@
 // The message box that reports each result code of a reformatting run.
-// Keeps the table of texts; every box is a report with one OK button and the information icon.
+// Every box is a report with one OK button and the information icon.
 #pragma once
 
 #include "result.h"

@@ -35,7 +35,7 @@ int ReformatInput(const char* input, const CommandOptions& options) {
   const ResultReport& report = FindReport(code);
   if (code < 0 || options.verbose) {
     PrintMessage(report.subject == MessageSubject::INPUT ? ends.input.name : ends.output.name,
-                 report.text);
+                 ReportText(code));
   }
   return report.status;
 }

@@ -1,5 +1,5 @@
-// The table from result code to exit status and text, and the form of the command's
-// messages. Nothing else in the command knows a status number or a result text.
+// The table from result code to exit status, and the form of the command's messages. Nothing
+// else in the command knows a status number.
 #include "messages.h"
 
 #include <cstdio>
@@ -8,15 +8,13 @@
 namespace {
 
 constexpr ResultReport RESULT_REPORTS[] = {
-    {RF_CANT_OPEN_INPUT, 1, MessageSubject::INPUT, "Cannot open input file."},
-    {RF_CANT_OPEN_OUTPUT, 2, MessageSubject::OUTPUT, "Cannot open output file."},
-    {RF_LINES_TOO_LONG, 3, MessageSubject::INPUT,
-     "Input file's lines are too long. Probably the file is already processed. "
-     "Output file has been deleted."},
-    {RF_READ_ERROR, 4, MessageSubject::INPUT, "Error in reading input file."},
-    {RF_WRITE_ERROR, 5, MessageSubject::OUTPUT, "Error in writing output file."},
-    {RF_DONE_IN_RUN, 0, MessageSubject::INPUT, "Reformatting finished."},
-    {RF_DONE, 0, MessageSubject::INPUT, "Reformatting finished."},
+    {RF_CANT_OPEN_INPUT, 1, MessageSubject::INPUT},
+    {RF_CANT_OPEN_OUTPUT, 2, MessageSubject::OUTPUT},
+    {RF_LINES_TOO_LONG, 3, MessageSubject::INPUT},
+    {RF_READ_ERROR, 4, MessageSubject::INPUT},
+    {RF_WRITE_ERROR, 5, MessageSubject::OUTPUT},
+    {RF_DONE_IN_RUN, 0, MessageSubject::INPUT},
+    {RF_DONE, 0, MessageSubject::INPUT},
 };
 
 }  // namespace
@@ -29,7 +27,15 @@ const ResultReport& FindReport(ResultCode code) {
   std::abort();
 }
 
-void PrintMessage(const std::string& path, const char* text) {
+std::string ReportText(ResultCode code) {
+  std::string text = ResultText(code);
+  for (char& c : text) {
+    if (c == '\n') c = ' ';
+  }
+  return text;
+}
+
+void PrintMessage(const std::string& path, const std::string& text) {
   std::string line = "blokka: " + path + ": " + text + "\n";
   std::fwrite(line.data(), 1, line.size(), stderr);
 }

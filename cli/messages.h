@@ -15,16 +15,17 @@ struct ResultReport {
   ResultCode code;
   int status;  // the command's exit status for this outcome
   MessageSubject subject;
-  const char* text;  // the window's text for this outcome, on one line
 };
 
 // The report for code; the engine returns no code without one.
 const ResultReport& FindReport(ResultCode code);
 
-// The command's own refusals before a run. They share the status of RF_CANT_OPEN_OUTPUT,
-// because to the user they are the same: this output will not be written.
-constexpr char SAME_FILE_TEXT[] = "Output filename is same as input filename.";
+// The outcome's text as the window tells it, on one line.
+std::string ReportText(ResultCode code);
+
+// The command's own refusals before a run (SAME_FILE_TEXT, and this one). They share the status
+// of RF_CANT_OPEN_OUTPUT, because to the user they are the same: this output will not be written.
 constexpr char OUTPUT_EXISTS_TEXT[] = "Output file exists; use -f to overwrite.";
 
 // Writes "blokka: PATH: TEXT" and a newline to standard error, in one write.
-void PrintMessage(const std::string& path, const char* text);
+void PrintMessage(const std::string& path, const std::string& text);

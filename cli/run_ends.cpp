@@ -38,7 +38,7 @@ RunEnds ChooseEnds(const char* input, const char* output) {
   } else if (ends.input.IsStandard()) {
     ends.output = NameStandardEnd(STDOUT_FILENO, "standard output");
   } else {
-    ends.output = NameFileEnd(MakeOutputName(input));
+    ends.output = NameFileEnd(DeriveCommandOutputName(input));
   }
   return ends;
 }

@@ -22,6 +22,6 @@ struct RunEnds {
 };
 
 // The ends for input ("-" for standard input) and the -o argument (null when not given,
-// "-" for standard output). Without -o a file's output is named by MakeOutputName and
+// "-" for standard output). Without -o a file's output is named by DeriveCommandOutputName and
 // standard input's output is standard output.
 RunEnds ChooseEnds(const char* input, const char* output);

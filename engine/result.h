@@ -1,5 +1,5 @@
-// The outcome of one reformatting run, as the window and the command report it.
-// Negative codes are failures, positive ones success; 0 never occurs.
+// The outcome of one reformatting run and the text the user reads for it, the same in the
+// window and in the command. Negative codes are failures, positive ones success; 0 never occurs.
 #pragma once
 
 #include <cstdint>
@@ -14,3 +14,10 @@ enum ResultCode : int16_t {
   RF_DONE_IN_RUN = 1,        // finished; the input ended inside a joined run
   RF_DONE = 2,               // finished; the input ended outside a joined run
 };
+
+// What the user reads about an outcome. A text of several lines has them separated by
+// newlines: the window shows them so, the command on one line.
+const char* ResultText(ResultCode code);
+
+// The refusal that both programs give, before a run, when the output names the input file.
+constexpr char SAME_FILE_TEXT[] = "Output filename is same as input filename.";

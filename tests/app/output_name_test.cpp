@@ -42,7 +42,7 @@ void PrintTo(const NameRow& row, std::ostream* out) {
 class OutputNameRule : public testing::TestWithParam<NameRow> {};
 
 TEST_P(OutputNameRule, derives_the_example) {
-  EXPECT_EQ(DeriveOutputName(GetParam().Input), GetParam().Output);
+  EXPECT_EQ(DeriveWindowOutputName(GetParam().Input), GetParam().Output);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(OutputNameLength, longer_than_a_dos_buffer_is_derived_whole) {
   std::string input(260, 'a');
-  EXPECT_EQ(DeriveOutputName(input), std::string(260, 'A') + ".BLK");
+  EXPECT_EQ(DeriveWindowOutputName(input), std::string(260, 'A') + ".BLK");
 }
 
 }  // namespace

@@ -143,8 +143,8 @@ size_t LineReader::TakeLines(const TextLine& line, int64_t stopAt, Take take,
     const size_t newlineLimit = lastNewline < static_cast<int64_t>(indexedTo_)
                                     ? static_cast<size_t>(lastNewline < 0 ? 0 : lastNewline)
                                     : indexedTo_;
-    // The newlines from at on, one word of the index at a time (NextFoundEnd per line would
-    // work the word out again for every line: 2 % more instructions in the whole run).
+    // The newlines from at on, one word of the index at a time: NextFoundEnd per line would
+    // work the word out again for every line.
     size_t k = (at - indexFrom_) / 64;
     uint64_t bits = lineBits_[k] & (~uint64_t{0} << (at - indexFrom_) % 64);
     for (;;) {

@@ -220,8 +220,7 @@ LRESULT StaticProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 // A scroll bar painted as Qt paints one, with the painter clipped to the bar. Without a clip
 // Qt's raster engine hands a fill of many short spans (the style's groove is drawn with
 // antialiased lines, a span per pixel) to its thread pool and waits for the pool; with one it
-// fills them itself, to the same pixels. A bar repainted at every percent of a run took
-// 0.12 ms a repaint the first way and 0.02 ms the second.
+// fills them itself, to the same pixels, several times faster.
 class ClippedScrollBar : public QScrollBar {
  public:
   using QScrollBar::QScrollBar;

@@ -16,13 +16,10 @@ int64_t ReadFakeClock() {
   return FakeNow;
 }
 
-std::string Bar(int percent) {
-  int filled = percent * TerminalBar::CELLS / 100;
-  std::string digits = std::to_string(percent);
-  return "[" + std::string(static_cast<size_t>(filled), '#') +
-         std::string(static_cast<size_t>(TerminalBar::CELLS - filled), '.') + "] " +
-         std::string(3 - digits.size(), ' ') + digits + "%";
-}
+// The bar as drawn at 6, 50 and 100 percent: 30 cells, each filled cell 3 1/3 percent.
+const std::string BAR_6 = "[#.............................]   6%";
+const std::string BAR_50 = "[###############...............]  50%";
+const std::string BAR_100 = "[##############################] 100%";
 
 class TerminalBarTest : public testing::Test {
  protected:
@@ -55,8 +52,8 @@ TEST_F(TerminalBarTest, ShortRunDrawsNothing) {
 }
 
 TEST_F(TerminalBarTest, LongRunDrawsEachChangeThenErases) {
-  std::string first = "blokka: notes.txt " + Bar(6);
-  std::string second = "blokka: notes.txt " + Bar(50);
+  std::string first = "blokka: notes.txt " + BAR_6;
+  std::string second = "blokka: notes.txt " + BAR_50;
   {
     TerminalBar bar(fd_, "notes.txt", ReadFakeClock);
     FakeNow += 100;
@@ -81,7 +78,7 @@ TEST_F(TerminalBarTest, LongLabelCutAtItsFrontToFitLine) {
   std::string line = written.substr(1, written.find('\r', 1) - 1);
   EXPECT_EQ(line.size(), 79u);  // one column short of the 80, so the line never wraps
   EXPECT_EQ(line.rfind("blokka: ...", 0), 0u) << line;
-  EXPECT_NE(line.find("/notes.txt " + Bar(100)), std::string::npos) << line;
+  EXPECT_NE(line.find("/notes.txt " + BAR_100), std::string::npos) << line;
 }
 
 }  // namespace

@@ -164,14 +164,15 @@ void TMainDialog::RunReformat(const std::string& input, const std::string& outpu
   SetScrollRange(bar, SB_CTL, 0, 100, FALSE);
 
   ScrollBarProgress progress(bar);
-  ResultCode code = ReformatFile(&progress, input.c_str(), output.c_str());
+  RunReport report;
+  ResultCode code = ReformatFile(&progress, input.c_str(), output.c_str(), &report);
 
   SetScrollPos(bar, SB_CTL, 100, TRUE);
   SendMessage(ok, BM_SETSTATE, 0, 0);
   SetCursor(previousCursor);
 
-  ResultBox box = FindResultBox(code);
-  MessageBox(HWindow, box.Text, box.Caption, REPORT_FLAGS);
+  ResultBox box = FindResultBox(code, report.fate);
+  MessageBox(HWindow, box.Text.c_str(), box.Caption, REPORT_FLAGS);
   EnableWindow(bar, FALSE);
 }
 

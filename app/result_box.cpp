@@ -2,6 +2,9 @@
 // every success. Keeps the captions; the texts are the engine's.
 #include "result_box.h"
 
-ResultBox FindResultBox(ResultCode code) {
-  return {code < 0 ? "REFORMATTING FAILED" : "WBLOKKA", ResultText(code)};
+ResultBox FindResultBox(ResultCode code, OutputFate fate) {
+  if (code > 0 && code != RF_EMPTY_INPUT) return {"WBLOKKA", ResultText(code)};
+  std::string text = ResultText(code);
+  if (const char* told = FateText(code, fate)) text = text + "\n" + told;
+  return {"REFORMATTING FAILED", text};
 }

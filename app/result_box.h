@@ -2,6 +2,8 @@
 // Every box is a report with one OK button and the information icon.
 #pragma once
 
+#include <string>
+
 #include "result.h"
 #include "win_user.h"
 
@@ -9,8 +11,10 @@ constexpr UINT REPORT_FLAGS = MB_OK | MB_ICONINFORMATION;
 
 struct ResultBox {
   const char* Caption;
-  const char* Text;
+  std::string Text;
 };
 
-// Failures have their own text; every success, whatever its code, the same box.
-ResultBox FindResultBox(ResultCode code);
+// Failures have their own text, followed by what became of the output where that is to be
+// told; every success, whatever its code, the same box. An input without a line is a failure
+// here, as the window has always shown it.
+ResultBox FindResultBox(ResultCode code, OutputFate fate);

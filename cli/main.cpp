@@ -1,13 +1,19 @@
 // Entry of the blokka command: reads the command line, reformats each input through the
 // engine, and turns the results into one exit status, that of the first failure.
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "messages.h"
 #include "options.h"
 #include "output_check.h"
+#include "output_file.h"
 #include "reformat.h"
 #include "run_ends.h"
 #include "terminal_bar.h"
@@ -21,37 +27,91 @@ bool WantBar(const CommandOptions& options, const RunEnds& ends) {
          !(ends.output.IsStandard() && isatty(STDOUT_FILENO));
 }
 
-int ReformatInput(const char* input, const CommandOptions& options) {
-  RunEnds ends = ChooseEnds(input, options.output);
-  if (!ClearOutput(ends, options.force)) return FindReport(RF_CANT_OPEN_OUTPUT).status;
+// The input opened for reading, closed again at the end of the run. A directory cannot be
+// read as text: it is refused here with the reason the system would give for reading it.
+class InputFile {
+ public:
+  explicit InputFile(const RunEnd& end)
+      : fd_(end.IsStandard() ? end.standardFd : open(end.path.c_str(), O_RDONLY | O_CLOEXEC)),
+        owned_(!end.IsStandard()) {
+    struct stat st;
+    if (fd_ >= 0 && fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
+      Close();
+      errno = EISDIR;
+    }
+  }
+  ~InputFile() { Close(); }
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
 
-  ResultCode code;
-  {
-    std::optional<TerminalBar> bar;
-    if (WantBar(options, ends)) bar.emplace(STDERR_FILENO, ends.input.name);
-    code = ReformatFile(bar ? &*bar : nullptr, ends.input.ToFileEnd(), ends.output.ToFileEnd());
-  }  // the bar is erased here, before any message
+  int Fd() const { return fd_; }
 
+ private:
+  void Close() {
+    if (owned_ && fd_ >= 0) close(fd_);
+    fd_ = -1;
+  }
+  int fd_;
+  bool owned_;
+};
+
+int Report(const RunEnds& ends, ResultCode code, const CommandOptions& options,
+           int systemError = 0, OutputFate fate = OutputFate::KEPT) {
   const ResultReport& report = FindReport(code);
   if (code < 0 || options.verbose) {
     PrintMessage(report.subject == MessageSubject::INPUT ? ends.input.name : ends.output.name,
-                 ReportText(code));
+                 ReportText(code, systemError, fate));
   }
   return report.status;
+}
+
+int ReformatInput(const char* inputArg, const CommandOptions& options,
+                  std::vector<std::string>& claimedOutputs) {
+  RunEnds ends = ChooseEnds(inputArg, options.output);
+  InputFile input(ends.input);
+  if (input.Fd() < 0) return Report(ends, RF_CANT_OPEN_INPUT, options, errno);
+  const int refused = FindReport(RF_CANT_OPEN_OUTPUT).status;
+  if (!ClaimOutput(ends.output, claimedOutputs)) {
+    PrintMessage(ends.output.name, OUTPUT_TWICE_TEXT);
+    return refused;
+  }
+  if (!ClearOutput(ends, options.force)) return refused;
+  OutputFile output;
+  if (!output.Open(ends.output)) return Report(ends, RF_CANT_OPEN_OUTPUT, options, errno);
+
+  ResultCode code;
+  RunReport report;
+  {
+    std::optional<TerminalBar> bar;
+    if (WantBar(options, ends)) bar.emplace(STDERR_FILENO, ends.input.name);
+    code = ReformatFile(bar ? &*bar : nullptr, FileEnd::Descriptor(input.Fd()),
+                        FileEnd::Descriptor(output.Fd()),
+                        ReformatOptions{.unixLineEnds = options.unixLineEnds}, &report);
+  }  // the bar is erased here, before any message
+
+  if (code > 0 && !output.Commit()) {
+    code = RF_WRITE_ERROR;
+    report.systemError = errno;
+  } else if (code < 0 && !output.Abandon()) {
+    PrintMessage(ends.output.name, TEMPORARY_LEFT_TEXT);
+  }
+  return Report(ends, code, options, report.systemError, report.fate);
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
   // Past a file-size limit a write then fails with EFBIG and the run ends as a write error,
-  // its output deleted, instead of the signal killing the command with the output cut short.
+  // its temporary output removed, instead of the signal killing the command.
   signal(SIGXFSZ, SIG_IGN);
+  RemoveTemporaryOnSignals();
 
   CommandOptions options;
   int status = 0;
   if (!ParseCommandLine(argc, argv, options, status)) return status;
+  std::vector<std::string> claimedOutputs;
   for (const char* input : options.inputs) {
-    int inputStatus = ReformatInput(input, options);
+    int inputStatus = ReformatInput(input, options, claimedOutputs);
     if (status == 0) status = inputStatus;
   }
   return status;

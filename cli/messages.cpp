@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -15,6 +16,7 @@ constexpr ResultReport RESULT_REPORTS[] = {
     {RF_WRITE_ERROR, 5, MessageSubject::OUTPUT},
     {RF_DONE_IN_RUN, 0, MessageSubject::INPUT},
     {RF_DONE, 0, MessageSubject::INPUT},
+    {RF_EMPTY_INPUT, 0, MessageSubject::INPUT},
 };
 
 }  // namespace
@@ -27,11 +29,16 @@ const ResultReport& FindReport(ResultCode code) {
   std::abort();
 }
 
-std::string ReportText(ResultCode code) {
-  std::string text = ResultText(code);
+std::string ReportText(ResultCode code, int systemError, OutputFate fate) {
+  // The window calls an input without a line a read error; to a filter it is a success.
+  std::string text = ResultText(code == RF_EMPTY_INPUT ? RF_DONE : code);
   for (char& c : text) {
     if (c == '\n') c = ' ';
   }
+  if (systemError != 0 && !text.empty() && text.back() == '.') {
+    text.insert(text.size() - 1, std::string(" (") + std::strerror(systemError) + ")");
+  }
+  if (const char* told = FateText(code, fate)) text = text + " " + told;
   return text;
 }
 

@@ -20,12 +20,18 @@ struct ResultReport {
 // The report for code; the engine returns no code without one.
 const ResultReport& FindReport(ResultCode code);
 
-// The outcome's text as the window tells it, on one line.
-std::string ReportText(ResultCode code);
+// The outcome's text as the window tells it, on one line, with the system's reason where there
+// is one and what became of the output where that is to be told:
+// "Cannot open input file (No such file or directory)."
+std::string ReportText(ResultCode code, int systemError = 0, OutputFate fate = OutputFate::KEPT);
 
 // The command's own refusals before a run (SAME_FILE_TEXT, and this one). They share the status
 // of RF_CANT_OPEN_OUTPUT, because to the user they are the same: this output will not be written.
 constexpr char OUTPUT_EXISTS_TEXT[] = "Output file exists; use -f to overwrite.";
+constexpr char OUTPUT_TWICE_TEXT[] = "Output file is the output of an earlier input.";
+
+// What the command says when a temporary output it made could not be removed.
+constexpr char TEMPORARY_LEFT_TEXT[] = "Temporary output file could not be deleted.";
 
 // Writes "blokka: PATH: TEXT" and a newline to standard error, in one write.
 void PrintMessage(const std::string& path, const std::string& text);

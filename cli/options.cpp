@@ -4,40 +4,68 @@
 
 #include <getopt.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "messages.h"
 
 namespace {
 
-constexpr char USAGE_LINE[] = "Usage: blokka [-f] [-q] [-v] [-o OUTPUT] INPUT...\n";
+constexpr char USAGE_LINE[] = "Usage: blokka [OPTION]... [INPUT]...\n";
 
 constexpr char HELP_TEXT[] =
     "Reformat hard-wrapped plain text into block paragraphs.\n"
     "\n"
-    "Each INPUT is written to its own output: the INPUT's file name with its\n"
-    "extension replaced by \".blk\", in the INPUT's directory. \"-\" reads standard\n"
-    "input and writes standard output.\n"
+    "Each INPUT is written to its own output: the INPUT's file name with its last\n"
+    "extension replaced by \".blk\", in the INPUT's directory (notes.txt gives\n"
+    "notes.blk). With no INPUT, or when INPUT is -, read standard input and write\n"
+    "standard output. A file is written under a temporary name and renamed into\n"
+    "place only when the run succeeds.\n"
     "\n"
-    "  -o OUTPUT  write to OUTPUT (\"-\" for standard output); one INPUT only\n"
-    "  -f         overwrite an existing output file without asking\n"
-    "  -q         show no progress bar\n"
-    "  -v         name each file as it is done\n"
-    "  --help     show this help and exit\n"
-    "  --version  show the version and exit\n"
+    "  -o, --output=OUTPUT  write to OUTPUT (- for standard output); one INPUT only\n"
+    "  -f, --force          overwrite an existing output file without asking\n"
+    "  -u, --unix           LF line ends instead of CR LF, and one after the last line\n"
+    "  -q, --quiet          show no progress bar\n"
+    "  -v, --verbose        name each file as it is done\n"
+    "      --help           show this help and exit\n"
+    "      --version        show the version and exit\n"
     "\n"
     "Exit status: 0 done; 1 cannot open input; 2 cannot open output, or not\n"
-    "overwritten; 3 lines too long; 4 read error; 5 write error; 64 usage error.\n";
+    "overwritten; 3 lines too long; 4 read error; 5 write error; 64 usage error;\n"
+    "128 + N ended by signal N.\n";
+
+constexpr char VERSION_TEXT[] =
+    "blokka (WBLOKKA) " BLOKKA_VERSION "\n"
+    "Copyright (C) The WBLOKKA authors.\n"
+    "License MIT: <https://opensource.org/licenses/MIT>.\n"
+    "This is free software: you are free to change and redistribute it.\n"
+    "There is NO WARRANTY, to the extent permitted by law.\n";
 
 // Values of the long-only options, outside the range of option characters.
 enum { OPT_HELP = 256, OPT_VERSION };
 
 constexpr option LONG_OPTIONS[] = {
+    {"force", no_argument, nullptr, 'f'},
+    {"quiet", no_argument, nullptr, 'q'},
+    {"verbose", no_argument, nullptr, 'v'},
+    {"unix", no_argument, nullptr, 'u'},
+    {"output", required_argument, nullptr, 'o'},
     {"help", no_argument, nullptr, OPT_HELP},
     {"version", no_argument, nullptr, OPT_VERSION},
     {nullptr, 0, nullptr, 0},
 };
+
+// Writes text to standard output as the whole job of the command: a text nobody received (a
+// full disk, a closed pipe) is a failure, status 1.
+int PrintJobText(const char* first, const char* second = "") {
+  std::fputs(first, stdout);
+  std::fputs(second, stdout);
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+  std::fprintf(stderr, "blokka: standard output: %s\n", std::strerror(errno));
+  return 1;
+}
 
 int RefuseUsage(const std::string& reason) {
   std::fprintf(stderr, "blokka: %s\n%sTry 'blokka --help' for more information.\n", reason.c_str(),
@@ -45,12 +73,26 @@ int RefuseUsage(const std::string& reason) {
   return STATUS_USAGE;
 }
 
-// The option getopt_long could not take: a short option by its letter, a long one as
-// written up to any "=".
-std::string NameBadOption(char* argv[]) {
-  if (optopt > 0 && optopt < OPT_HELP) return std::string("-") + static_cast<char>(optopt);
+constexpr char SHORT_OPTIONS[] = ":fqvuo:";
+
+// Why getopt_long could not take an option, naming it: a short one by its letter, a long one
+// as written up to any "=". optopt holds an unknown short option's letter, 0 for an unknown long
+// option, and a known option's value when a value was given to an option that takes none: only
+// a long option can be given one.
+std::string DescribeBadOption(char* argv[]) {
+  const bool known =
+      optopt >= OPT_HELP || (optopt > 0 && std::strchr(SHORT_OPTIONS + 1, optopt) != nullptr);
+  if (optopt != 0 && !known) return std::string("option '-") + static_cast<char>(optopt) + "' is unknown";
   std::string written = argv[optind - 1];
-  return written.substr(0, written.find('='));
+  return "option '" + written.substr(0, written.find('=')) +
+         (known ? "' takes no argument" : "' is unknown");
+}
+
+// The option that lacks its value, as written: -o or --output.
+std::string DescribeMissingArgument(char* argv[]) {
+  std::string written = argv[optind - 1];
+  std::string name = written.rfind("--", 0) == 0 ? written : std::string("-") + static_cast<char>(optopt);
+  return "option '" + name + "' needs an argument";
 }
 
 }  // namespace
@@ -58,7 +100,7 @@ std::string NameBadOption(char* argv[]) {
 bool ParseCommandLine(int argc, char* argv[], CommandOptions& options, int& status) {
   opterr = 0;  // its own messages name argv[0], which may be a long path
   int c;
-  while ((c = getopt_long(argc, argv, ":fqvo:", LONG_OPTIONS, nullptr)) != -1) {
+  while ((c = getopt_long(argc, argv, SHORT_OPTIONS, LONG_OPTIONS, nullptr)) != -1) {
     switch (c) {
       case 'f':
         options.force = true;
@@ -69,33 +111,28 @@ bool ParseCommandLine(int argc, char* argv[], CommandOptions& options, int& stat
       case 'v':
         options.verbose = true;
         break;
+      case 'u':
+        options.unixLineEnds = true;
+        break;
       case 'o':
         options.output = optarg;
         break;
       case OPT_HELP:
-        std::fputs(USAGE_LINE, stdout);
-        std::fputs(HELP_TEXT, stdout);
-        status = 0;
+        status = PrintJobText(USAGE_LINE, HELP_TEXT);
         return false;
       case OPT_VERSION:
-        std::puts("blokka " BLOKKA_VERSION);
-        status = 0;
+        status = PrintJobText(VERSION_TEXT);
         return false;
       case ':':
-        status = RefuseUsage("option '" + NameBadOption(argv) + "' needs an argument");
+        status = RefuseUsage(DescribeMissingArgument(argv));
         return false;
       default:
-        // getopt_long reports a value given to --help or --version with that option's value.
-        status = RefuseUsage("option '" + NameBadOption(argv) +
-                             (optopt >= OPT_HELP ? "' takes no argument" : "' is unknown"));
+        status = RefuseUsage(DescribeBadOption(argv));
         return false;
     }
   }
   options.inputs.assign(argv + optind, argv + argc);
-  if (options.inputs.empty()) {
-    status = RefuseUsage("no INPUT given");
-    return false;
-  }
+  if (options.inputs.empty()) options.inputs.push_back("-");
   if (options.output && options.inputs.size() > 1) {
     status = RefuseUsage("-o OUTPUT takes one INPUT only");
     return false;

@@ -2,11 +2,13 @@
 // so that the user is never asked whether to overwrite the input.
 #include "output_check.h"
 
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "messages.h"
@@ -55,11 +57,8 @@ bool IsYes(const std::string& answer) {
   size_t first = answer.find_first_not_of(" \t\r");
   size_t last = answer.find_last_not_of(" \t\r");
   if (first == std::string::npos) return false;
-  std::string word;
-  for (char c : answer.substr(first, last - first + 1)) {
-    word += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-  }
-  return word == "y" || word == "yes";
+  std::string word = answer.substr(first, last - first + 1);
+  return strcasecmp(word.c_str(), "y") == 0 || strcasecmp(word.c_str(), "yes") == 0;
 }
 
 bool AskOverwrite(const std::string& outputName) {
@@ -73,7 +72,34 @@ bool AskOverwrite(const std::string& outputName) {
   return IsYes(answer);
 }
 
+// The file a path names, as one text for every name of it: a file's real path, or for a file not
+// there yet its directory's real path and its own name.
+std::string IdentifyFile(const std::string& path) {
+  if (char* real = realpath(path.c_str(), nullptr)) {
+    std::string identity = real;
+    free(real);
+    return identity;
+  }
+  size_t slash = path.rfind('/');
+  std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  char* realFolder = realpath(folder.c_str(), nullptr);
+  if (!realFolder) return path;
+  std::string identity = std::string(realFolder) + "/" + path.substr(slash + 1);
+  free(realFolder);
+  return identity;
+}
+
 }  // namespace
+
+bool ClaimOutput(const RunEnd& output, std::vector<std::string>& claimed) {
+  if (output.IsStandard()) return true;
+  std::string identity = IdentifyFile(output.path);
+  for (const std::string& earlier : claimed) {
+    if (earlier == identity) return false;
+  }
+  claimed.push_back(identity);
+  return true;
+}
 
 bool ClearOutput(const RunEnds& ends, bool force) {
   if (NameOneFile(ends)) {

@@ -6,9 +6,10 @@ std::string DeriveCommandOutputName(std::string_view input) {
   size_t slash = input.rfind('/');
   size_t nameStart = slash == std::string_view::npos ? 0 : slash + 1;
   size_t stemStart = input.find_first_not_of('.', nameStart);
-  size_t cut =
-      stemStart == std::string_view::npos ? std::string_view::npos : input.find('.', stemStart);
-  std::string output(input.substr(0, cut));
+  size_t lastDot = input.rfind('.');
+  bool hasExtension = stemStart != std::string_view::npos && lastDot != std::string_view::npos &&
+                      lastDot > stemStart;
+  std::string output(hasExtension ? input.substr(0, lastDot) : input);
   output += ".blk";
   return output;
 }

@@ -25,6 +25,7 @@ void LineReader::Start(int fd, int64_t startOffset) {
   base_ = startOffset;
   pos_ = end_ = 0;
   ended_ = failed_ = false;
+  error_ = 0;
   held_ = nullptr;
   indexFrom_ = indexedTo_ = indexWords_ = 0;
 }
@@ -46,6 +47,7 @@ bool LineReader::Refill() {
   if (got <= 0) {
     ended_ = true;
     failed_ = got < 0;
+    if (failed_) error_ = errno;
     return false;
   }
   end_ = static_cast<size_t>(got);

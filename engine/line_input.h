@@ -72,6 +72,7 @@ class LineReader {
   // Offset in the input of the first byte not handed out yet; it stops before a Ctrl-Z.
   int64_t Position() const { return base_ + static_cast<int64_t>(pos_); }
   bool Failed() const { return failed_; }
+  int Error() const { return error_; }  // the errno of the failed read
 
  private:
   // How much of the block one search for line ends covers.
@@ -123,6 +124,7 @@ class LineReader {
   int64_t base_ = 0;
   bool ended_ = false;  // nothing more will come: end of file, a Ctrl-Z or a read error
   bool failed_ = false;
+  int error_ = 0;
   TextLine* held_ = nullptr;  // the line handed out last, while it lies in the block
   // The newlines of block_[indexFrom_, indexedTo_) as IndexLineEnds marks them, in indexWords_
   // words. The lines there need no care; the search stopped at indexedTo_, at the end of its

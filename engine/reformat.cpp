@@ -2,6 +2,7 @@
 // Keeps the one static run object that the engine runs in.
 #include "reformat.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,13 +22,24 @@ bool SameFile(const struct stat& a, const struct stat& b) {
 
 // Deletes the output named by path only while it is still the regular file the run wrote, so
 // that a device such as /dev/full, or a file put there meanwhile, is never removed. A link is
-// followed: what is incomplete is the file it points to.
-void DeleteOutput(const char* path, const struct stat& written) {
-  if (!S_ISREG(written.st_mode)) return;
+// followed: what is incomplete is the file it points to. What is no longer there to delete is
+// neither deleted nor left.
+OutputFate DeleteOutput(const char* path, const struct stat& written) {
+  if (!S_ISREG(written.st_mode)) return OutputFate::KEPT;
   char* real = realpath(path, nullptr);
   struct stat now;
-  if (real && stat(real, &now) == 0 && SameFile(now, written)) unlink(real);
+  OutputFate fate = OutputFate::KEPT;
+  if (real && stat(real, &now) == 0 && SameFile(now, written)) {
+    fate = unlink(real) == 0 ? OutputFate::DELETED : OutputFate::NOT_DELETED;
+  }
   free(real);
+  return fate;
+}
+
+// A failure and its errno, taken before any cleanup call can change errno.
+ResultCode Fail(ResultCode code, RunReport& report) {
+  report.systemError = errno;
+  return code;
 }
 
 }  // namespace
@@ -37,14 +49,22 @@ bool NameSameFile(const char* pathA, const char* pathB) {
   return stat(pathA, &a) == 0 && stat(pathB, &b) == 0 && SameFile(a, b);
 }
 
-ResultCode ReformatFile(ProgressBar* bar, FileEnd input, FileEnd output) {
+ResultCode ReformatFile(ProgressBar* bar, FileEnd input, FileEnd output,
+                        const ReformatOptions& options, RunReport* report) {
+  RunReport unused;
+  RunReport& told = report ? *report : unused;
+  told = RunReport();
+
   int inFd = input.path ? open(input.path, O_RDONLY | O_CLOEXEC) : input.fd;
-  if (inFd < 0) return RF_CANT_OPEN_INPUT;
+  if (inFd < 0) return Fail(RF_CANT_OPEN_INPUT, told);
   auto closeInput = [&] {
     if (input.path) close(inFd);
   };
   struct stat inStat;
-  if (fstat(inFd, &inStat) != 0 || S_ISDIR(inStat.st_mode)) {
+  const bool unknown = fstat(inFd, &inStat) != 0;
+  if (unknown || S_ISDIR(inStat.st_mode)) {
+    if (!unknown) errno = EISDIR;
+    Fail(RF_CANT_OPEN_INPUT, told);
     closeInput();
     return RF_CANT_OPEN_INPUT;
   }
@@ -52,31 +72,35 @@ ResultCode ReformatFile(ProgressBar* bar, FileEnd input, FileEnd output) {
   // Opened without truncation: the output is emptied only once it is known not to be the input.
   int outFd = output.path ? open(output.path, O_WRONLY | O_CREAT | O_CLOEXEC, 0666) : output.fd;
   if (outFd < 0) {
+    Fail(RF_CANT_OPEN_OUTPUT, told);
     closeInput();
     return RF_CANT_OPEN_OUTPUT;
   }
   auto closeOutput = [&] { return output.path ? close(outFd) == 0 : true; };
   struct stat outStat;
+  errno = 0;  // the same file is no error of the system's
   bool refused = fstat(outFd, &outStat) != 0 ||
                  (S_ISREG(inStat.st_mode) && S_ISREG(outStat.st_mode) && SameFile(inStat, outStat)) ||
                  (output.path && S_ISREG(outStat.st_mode) && outStat.st_size > 0 && ftruncate(outFd, 0) != 0);
   if (refused) {
+    Fail(RF_CANT_OPEN_OUTPUT, told);
     closeOutput();
     closeInput();
     return RF_CANT_OPEN_OUTPUT;
   }
 
   bool outputStarted = false;
-  ResultCode code = TheRun.Run(bar, inFd, outFd, &outputStarted);
+  ResultCode code = TheRun.Run(bar, inFd, outFd, options, &outputStarted, &told.systemError);
 
   closeInput();
-  if (!closeOutput() && code > 0) code = RF_WRITE_ERROR;
+  if (!closeOutput() && code > 0) code = Fail(RF_WRITE_ERROR, told);
   bool incomplete = code == RF_LINES_TOO_LONG || code == RF_WRITE_ERROR ||
                     (code == RF_READ_ERROR && outputStarted);
-  if (incomplete && output.path) DeleteOutput(output.path, outStat);
+  if (incomplete && output.path) told.fate = DeleteOutput(output.path, outStat);
   return code;
 }
 
-ResultCode ReformatFile(ProgressBar* bar, const char* inputPath, const char* outputPath) {
-  return ReformatFile(bar, FileEnd::Path(inputPath), FileEnd::Path(outputPath));
+ResultCode ReformatFile(ProgressBar* bar, const char* inputPath, const char* outputPath,
+                        RunReport* report) {
+  return ReformatFile(bar, FileEnd::Path(inputPath), FileEnd::Path(outputPath), {}, report);
 }

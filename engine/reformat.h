@@ -15,10 +15,24 @@ struct FileEnd {
   static FileEnd Descriptor(int fd) { return FileEnd{nullptr, fd}; }
 };
 
-// bar may be null. The output is refused (RF_CANT_OPEN_OUTPUT) when it is the input file under
-// another name, before either file is changed.
-ResultCode ReformatFile(ProgressBar* bar, FileEnd input, FileEnd output);
-ResultCode ReformatFile(ProgressBar* bar, const char* inputPath, const char* outputPath);
+// How a run writes its output. The defaults give the window's output.
+struct ReformatOptions {
+  bool unixLineEnds = false;  // LF line ends instead of CR LF, and a line end after the last line
+};
+
+// What a run tells besides its result code.
+struct RunReport {
+  int systemError = 0;                 // the errno behind a failure; 0 when the system told none
+  OutputFate fate = OutputFate::KEPT;  // what became of an output the engine opened by path
+};
+
+// bar and report may be null. The output is refused (RF_CANT_OPEN_OUTPUT) when it is the input
+// file under another name, before either file is changed. An output opened by path is deleted
+// when the run fails after writing to it.
+ResultCode ReformatFile(ProgressBar* bar, FileEnd input, FileEnd output,
+                        const ReformatOptions& options = {}, RunReport* report = nullptr);
+ResultCode ReformatFile(ProgressBar* bar, const char* inputPath, const char* outputPath,
+                        RunReport* report = nullptr);
 
 // True when both paths name one existing file: a link, a relative and an absolute path, ...
 bool NameSameFile(const char* pathA, const char* pathB);

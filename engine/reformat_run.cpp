@@ -6,12 +6,16 @@
 
 #include "line_rules.h"
 
-ResultCode ReformatRun::Run(ProgressBar* bar, int inFd, int outFd, bool* outputStarted) {
-  output_.Start(outFd);
+ResultCode ReformatRun::Run(ProgressBar* bar, int inFd, int outFd, const ReformatOptions& options,
+                            bool* outputStarted, int* systemError) {
+  output_.Start(outFd, options.unixLineEnds);
   progress_.Start(bar, inFd);
   reader_.Start(inFd, progress_.StartOffset());
   ResultCode code = Pass(outputStarted);
+  if (code > 0 && options.unixLineEnds) output_.EndLastLine();
   if (code > 0 && !output_.Finish()) code = RF_WRITE_ERROR;
+  if (code == RF_READ_ERROR) *systemError = reader_.Error();
+  if (code == RF_WRITE_ERROR) *systemError = output_.Error();
   return code;
 }
 
@@ -21,7 +25,7 @@ ResultCode ReformatRun::Pass(bool* firstLineRead) {
   TextLine* next = &lines[1];
 
   *firstLineRead = ReadLine(*cur);
-  if (!*firstLineRead) return RF_READ_ERROR;
+  if (!*firstLineRead) return reader_.Failed() ? RF_READ_ERROR : RF_EMPTY_INPUT;
   TrimLineEnd(*cur);
   bool shortAfterLong = false;
 

@@ -7,6 +7,7 @@
 #include "input_progress.h"
 #include "line_input.h"
 #include "progress.h"
+#include "reformat.h"
 #include "result.h"
 #include "word_output.h"
 
@@ -20,16 +21,20 @@ class ReformatRun {
 
   // Reformats what inFd holds from its read position on into outFd; bar may be null. On
   // RF_READ_ERROR, *outputStarted tells whether a line had been read, so that the output holds
-  // part of a result.
-  ResultCode Run(ProgressBar* bar, int inFd, int outFd, bool* outputStarted);
+  // part of a result. After a read or write error *systemError holds its errno.
+  ResultCode Run(ProgressBar* bar, int inFd, int outFd, const ReformatOptions& options,
+                 bool* outputStarted, int* systemError);
 
  private:
   // Large enough that a read call fetches many lines.
   static constexpr size_t INPUT_BLOCK_SIZE = 256 * 1024;
 
-  ResultCode Pass(bool* firstLineRead);
-  // Reads the next line and reports the read position to the bar.
-  bool ReadLine(TextLine& line) {
+  // Kept out of its callers, so that inlining the per-line calls into it is decided for the pass
+  // alone, not for whatever the pass would be inlined into.
+  [[gnu::noinline]] ResultCode Pass(bool* firstLineRead);
+  // Reads the next line and reports the read position to the bar. Nearly every line of a run
+  // passes here, so it is always inlined.
+  [[gnu::always_inline]] bool ReadLine(TextLine& line) {
     const bool got = reader_.ReadLine(line);
     progress_.Reached(reader_.Position());
     return got;

@@ -6,18 +6,30 @@
 
 enum ResultCode : int16_t {
   RF_WRITE_ERROR = -5,       // a write or the closing of the output failed; the output file is deleted
-  RF_READ_ERROR = -4,        // the input could not be read: not even a first line, or a read error later
-                             // (the output is then deleted; after no line at all it stays, empty)
+  RF_READ_ERROR = -4,        // a read error before the input's end (once a line has been read,
+                             // the output is deleted; before, it stays, empty)
   RF_LINES_TOO_LONG = -3,    // a current line was longer than 924 characters; the output is deleted
   RF_CANT_OPEN_OUTPUT = -2,  // the output could not be created, or it is the input under another name
   RF_CANT_OPEN_INPUT = -1,   // the input could not be opened for reading, or it is a directory
   RF_DONE_IN_RUN = 1,        // finished; the input ended inside a joined run
   RF_DONE = 2,               // finished; the input ended outside a joined run
+  RF_EMPTY_INPUT = 3,        // the input held no line at all; the output is empty
 };
 
-// What the user reads about an outcome. A text of several lines has them separated by
-// newlines: the window shows them so, the command on one line.
+// What became of the output file of a run that failed after creating it.
+enum class OutputFate : int8_t {
+  KEPT,         // left as it is: the run succeeded, or the output is the caller's descriptor
+  DELETED,      // the incomplete output was deleted
+  NOT_DELETED,  // the incomplete output should have been deleted, and could not be
+};
+
+// What the user reads about an outcome, apart from what became of the output. A text of several
+// lines has them separated by newlines: the window shows them so, the command on one line.
 const char* ResultText(ResultCode code);
+
+// The sentence that tells what became of the output after code, or null when there is none to
+// tell: a deletion where the outcome has always told of it, and every deletion that failed.
+const char* FateText(ResultCode code, OutputFate fate);
 
 // The refusal that both programs give, before a run, when the output names the input file.
 constexpr char SAME_FILE_TEXT[] = "Output filename is same as input filename.";

@@ -47,7 +47,14 @@ inline size_t AfterLastSpace(const char* out, size_t n) {
 // Writes the stream's first count bytes and moves the rest to its start. After a failed write
 // nothing more reaches the file.
 void WordOutput::WriteStream(size_t count) {
-  if (!writeFailed_ && !WriteAll(fd_, stream_, count)) writeFailed_ = true;
+  if (count > 0) {
+    wroteAny_ = true;
+    lastWritten_ = stream_[count - 1];
+  }
+  if (!writeFailed_ && !WriteAll(fd_, stream_, count)) {
+    writeFailed_ = true;
+    error_ = errno;
+  }
   streamFill_ -= count;
   memmove(stream_, stream_ + count, streamFill_);
 }
@@ -65,26 +72,22 @@ void WordOutput::WritePending() {
   if (pendingInPlace_ && word != buffer_) memcpy(buffer_, word, pendingLength_);
 }
 
-// Between check points a joined run may add more than the buffer holds beyond the threshold,
-// so an append that would not fit writes the buffer out first. Where blocks are cut does not
-// change the file.
-inline char* WordOutput::Reserve(size_t count) {
-  if (count > OUTPUT_BUFFER_SIZE - pos_) WritePending();
-  return buffer_ + pos_;
-}
-
 // Moves a word held in place to pendingWord_, before other bytes take its place.
 void WordOutput::StashPendingWord() {
   CopyWithSlack(pendingWord_, buffer_ + pos_, pendingLength_);
   pendingInPlace_ = false;
 }
 
-void WordOutput::Start(int fd) {
+void WordOutput::Start(int fd, bool unixLineEnds) {
   streamFill_ = 0;
   buffer_ = stream_;
   pos_ = 0;
   fd_ = fd;
   writeFailed_ = false;
+  error_ = 0;
+  wroteAny_ = false;
+  newline_[0] = unixLineEnds ? '\n' : '\r';
+  newlineLength_ = unixLineEnds ? 1 : 2;
   pendingLength_ = 0;
   pendingInPlace_ = false;
 }
@@ -112,14 +115,6 @@ void WordOutput::EmitLine(const TextLine& line) {
   CopyWithSlack(Reserve(text), line.text, text);
   pos_ += text;
   if (newline) EmitNewline();
-}
-
-void WordOutput::EmitNewline() {
-  if (pendingInPlace_) StashPendingWord();
-  char* out = Reserve(2);
-  out[0] = '\r';
-  out[1] = '\n';
-  pos_ += 2;
 }
 
 void WordOutput::SplitWords(const char* const text, const size_t length) {
@@ -161,6 +156,14 @@ void WordOutput::EmitPendingWord() {
   pos_ += pendingLength_;
   CopyWithSlack(pendingWord_, buffer_ + pos_ - pendingLength_, pendingLength_);
   pendingInPlace_ = false;
+}
+
+void WordOutput::EndLastLine() {
+  const char* last = pos_ > 0           ? buffer_ + pos_ - 1
+                     : streamFill_ > 0 ? stream_ + streamFill_ - 1
+                     : wroteAny_       ? &lastWritten_
+                                       : nullptr;
+  if (last && *last != '\n') EmitNewline();
 }
 
 bool WordOutput::Finish() {

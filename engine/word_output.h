@@ -13,18 +13,25 @@ constexpr int FLUSH_THRESHOLD = 31733;
 // meant to live in static storage, never to be allocated per run.
 class WordOutput {
  public:
-  // Starts a run writing to fd: the buffer empty, no word pending, no write failed yet.
-  void Start(int fd);
+  // Starts a run writing to fd: the buffer empty, no word pending, no write failed yet. Each
+  // newline goes out as CR LF, as a text-mode stream writes it, or as LF with unixLineEnds.
+  void Start(int fd, bool unixLineEnds = false);
 
   // Copies bytes to the buffer: a line, a word or a lone newline, so a newline can stand only
-  // at the end. It goes out as CR LF, as a text-mode stream writes it.
+  // at the end.
   void EmitBytes(const char* bytes, size_t count);
 
   // EmitBytes for a line as read, and for a lone newline: the two the pass emits most, each a
   // few stores instead of a general copy (a line's text is followed by SCAN_SLACK readable
   // bytes).
   void EmitLine(const TextLine& line);
-  void EmitNewline();
+  void EmitNewline() {
+    if (pendingInPlace_) StashPendingWord();
+    char* out = Reserve(2);
+    out[0] = newline_[0];
+    out[1] = newline_[1];
+    pos_ += newlineLength_;
+  }
 
   // Hands every word of the line on in order: each word emits the pending one (if any) and a
   // space, and becomes pending itself, so that the last one stays pending. Words are runs of
@@ -46,6 +53,9 @@ class WordOutput {
   // Emits the pending word alone: the paragraph ends with the input, without a line end.
   void EmitPendingWord();
 
+  // Emits a newline unless the output is empty or ends with one already.
+  void EndLastLine();
+
   // Check point: writes the buffer out to the output stream, with one block write, when more
   // than FLUSH_THRESHOLD bytes are pending. The stream reaches the file in larger writes.
   void FlushIfFull() {
@@ -56,8 +66,9 @@ class WordOutput {
   // or any earlier write of the run failed; after a failure nothing more reaches the file.
   bool Finish();
 
-  // True once a write of this run has failed.
+  // True once a write of this run has failed; Error() is then the errno of that write.
   bool Failed() const { return writeFailed_; }
+  int Error() const { return error_; }
 
   // Bytes waiting to be written, CR LF counted as two, for tests of the check points.
   size_t Pending() const { return pos_; }
@@ -71,7 +82,13 @@ class WordOutput {
 
   void WriteStream(size_t count);
   void WritePending();
-  char* Reserve(size_t count);
+  // Between check points a joined run may add more than the buffer holds beyond the threshold,
+  // so an append that would not fit writes the buffer out first. Where blocks are cut does not
+  // change the file.
+  char* Reserve(size_t count) {
+    if (count > OUTPUT_BUFFER_SIZE - pos_) WritePending();
+    return buffer_ + pos_;
+  }
   void StashPendingWord();
 
   // Block writes hand their bytes over to the stream, as to a buffered stream of the C
@@ -81,6 +98,14 @@ class WordOutput {
   size_t streamFill_ = 0;
   int fd_ = -1;
   bool writeFailed_ = false;
+  int error_ = 0;
+  // The last byte written to the file, while anything has been: EndLastLine needs it once the
+  // buffer and the stream are empty.
+  bool wroteAny_ = false;
+  char lastWritten_ = 0;
+  // A newline's bytes as they go out; both are stored, newlineLength_ of them count.
+  char newline_[2] = {'\r', '\n'};
+  size_t newlineLength_ = 2;
 
   // The buffer is the stretch of the stream right after what has been handed over, so that a
   // block write hands its bytes over without copying them. Its bytes are those of the file:

@@ -16,12 +16,12 @@
 namespace {
 
 const std::string USAGE_HINT =
-    "Usage: blokka [-f] [-q] [-v] [-o OUTPUT] INPUT...\n"
+    "Usage: blokka [OPTION]... [INPUT]...\n"
     "Try 'blokka --help' for more information.\n";
 
+// Nothing was ever written under the output's name, so nothing is said to be deleted.
 const std::string LINES_TOO_LONG_TEXT =
-    "Input file's lines are too long. Probably the file is already processed. "
-    "Output file has been deleted.";
+    "Input file's lines are too long. Probably the file is already processed.";
 
 template <typename Row>
 std::string RowName(const testing::TestParamInfo<Row>& info) {
@@ -97,14 +97,16 @@ INSTANTIATE_TEST_SUITE_P(Blokka, ResultTest,
                                                    SHORT_TEXT,
                                                    {"missing.txt"},
                                                    1,
-                                                   "blokka: missing.txt: Cannot open input file.\n",
+                                                   "blokka: missing.txt: Cannot open input file "
+                                                   "(No such file or directory).\n",
                                                    "missing.blk",
                                                    OutputLeft::NONE},
                                          ResultRow{"directory_input",
                                                    SHORT_TEXT,
                                                    {"sub.d"},
                                                    1,
-                                                   "blokka: sub.d: Cannot open input file.\n",
+                                                   "blokka: sub.d: Cannot open input file "
+                                                   "(Is a directory).\n",
                                                    "sub.blk",
                                                    OutputLeft::NONE},
                                          ResultRow{
@@ -112,14 +114,16 @@ INSTANTIATE_TEST_SUITE_P(Blokka, ResultTest,
                                              SHORT_TEXT,
                                              {"-o", "none/out.blk", "in.txt"},
                                              2,
-                                             "blokka: none/out.blk: Cannot open output file.\n",
+                                             "blokka: none/out.blk: Cannot open output file "
+                                             "(No such file or directory).\n",
                                              "none",
                                              OutputLeft::NONE},
                                          ResultRow{"output_is_directory",
                                                    SHORT_TEXT,
                                                    {"-o", "sub.d", "in.txt"},
                                                    2,
-                                                   "blokka: sub.d: Cannot open output file.\n",
+                                                   "blokka: sub.d: Cannot open output file "
+                                                   "(Is a directory).\n",
                                                    "sub.d/in.blk",
                                                    OutputLeft::NONE},
                                          ResultRow{"lines_too_long",
@@ -132,17 +136,25 @@ INSTANTIATE_TEST_SUITE_P(Blokka, ResultTest,
                                          ResultRow{"empty_input",
                                                    "",
                                                    {"in.txt"},
-                                                   4,
-                                                   "blokka: in.txt: Error in reading input file.\n",
+                                                   0,
+                                                   "",
                                                    "in.blk",
                                                    OutputLeft::EMPTY},
                                          ResultRow{"input_starting_with_ctrl_z",
                                                    "\x1A" + SHORT_TEXT,
                                                    {"in.txt"},
-                                                   4,
-                                                   "blokka: in.txt: Error in reading input file.\n",
+                                                   0,
+                                                   "",
                                                    "in.blk",
-                                                   OutputLeft::EMPTY}),
+                                                   OutputLeft::EMPTY},
+                                         ResultRow{"missing_input_reported_before_output",
+                                                   SHORT_TEXT,
+                                                   {"in.blk"},
+                                                   1,
+                                                   "blokka: in.blk: Cannot open input file "
+                                                   "(No such file or directory).\n",
+                                                   "in.blk",
+                                                   OutputLeft::NONE}),
                          RowName<ResultRow>);
 
 // A device is written to, not overwritten: no question, and it must survive the failed run,
@@ -151,7 +163,7 @@ TEST_F(BlokkaTest, WriteErrorOnDeviceLeavesDevice) {
   dir.Write("in.txt", SHORT_TEXT);
   CommandRun run = RunBlokka(dir.Root(), {"-o", "/dev/full", "in.txt"});
   EXPECT_EQ(run.status, 5);
-  EXPECT_EQ(run.err, "blokka: /dev/full: Error in writing output file.\n");
+  EXPECT_EQ(run.err, "blokka: /dev/full: Error in writing output file (No space left on device).\n");
   struct stat st;
   ASSERT_EQ(stat("/dev/full", &st), 0);
   EXPECT_TRUE(S_ISCHR(st.st_mode));
@@ -166,12 +178,13 @@ TEST_F(BlokkaTest, WriteErrorOnStandardOutput) {
   CommandRun run = RunBlokka(dir.Root(), {"-"}, setup);
   close(full);
   EXPECT_EQ(run.status, 5);
-  EXPECT_EQ(run.err, "blokka: standard output: Error in writing output file.\n");
+  EXPECT_EQ(run.err,
+            "blokka: standard output: Error in writing output file (No space left on device).\n");
 }
 
 // Past RLIMIT_FSIZE a write fails instead of the signal ending the command; the half-written
-// output is deleted.
-TEST_F(BlokkaTest, WriteErrorPastFileSizeLimitDeletesOutput) {
+// temporary is removed, and no file appears under the output's name.
+TEST_F(BlokkaTest, WriteErrorPastFileSizeLimitLeavesNoOutput) {
   std::string input;
   for (int i = 0; i < 1000; ++i) input += "line " + std::to_string(i) + "\n";
   dir.Write("in.txt", input);
@@ -179,13 +192,15 @@ TEST_F(BlokkaTest, WriteErrorPastFileSizeLimitDeletesOutput) {
   setup.fileSizeLimit = 4096;
   CommandRun run = RunBlokka(dir.Root(), {"in.txt"}, setup);
   EXPECT_EQ(run.status, 5);
-  EXPECT_EQ(run.err, "blokka: in.blk: Error in writing output file.\n");
-  EXPECT_FALSE(dir.Exists("in.blk"));
+  EXPECT_EQ(run.err, "blokka: in.blk: Error in writing output file (File too large).\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Root()),
+                          std::filesystem::directory_iterator()),
+            1);
 }
 
 // A read that fails after the first lines: standard input is a socket whose peer is closed
 // with unread data of its own, so that after the text the command's read gets ECONNRESET.
-TEST_F(BlokkaTest, ReadErrorAfterFirstLinesDeletesOutput) {
+TEST_F(BlokkaTest, ReadErrorAfterFirstLinesLeavesNoOutput) {
   int ends[2];
   ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
   const int ours = ends[0];
@@ -200,7 +215,8 @@ TEST_F(BlokkaTest, ReadErrorAfterFirstLinesDeletesOutput) {
   CommandRun run = RunBlokka(dir.Root(), {"-o", "out.blk", "-"}, setup);
   close(childs);
   EXPECT_EQ(run.status, 4);
-  EXPECT_EQ(run.err, "blokka: standard input: Error in reading input file.\n");
+  EXPECT_EQ(run.err,
+            "blokka: standard input: Error in reading input file (Connection reset by peer).\n");
   EXPECT_FALSE(dir.Exists("out.blk"));
 }
 
@@ -212,8 +228,23 @@ TEST_F(BlokkaTest, UnreadableInput) {
   setup.asNobody = true;
   CommandRun run = RunBlokka(dir.Root(), {"locked.txt"}, setup);
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "blokka: locked.txt: Cannot open input file.\n");
+  EXPECT_EQ(run.err, "blokka: locked.txt: Cannot open input file (Permission denied).\n");
   EXPECT_FALSE(dir.Exists("locked.blk"));
+}
+
+// Help or version text that cannot be written is a failure, not a silent success.
+TEST_F(BlokkaTest, HelpAndVersionToFullDeviceFail) {
+  for (const char* option : {"--help", "--version"}) {
+    SCOPED_TRACE(option);
+    int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+    ASSERT_GE(full, 0);
+    ChildSetup setup;
+    setup.outputFd = full;
+    CommandRun run = RunBlokka(dir.Root(), {option}, setup);
+    close(full);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "blokka: standard output: No space left on device\n");
+  }
 }
 
 // ---- Output names derived from the input's path.
@@ -243,7 +274,7 @@ TEST_P(OutputNameTest, DerivesOutput) {
 INSTANTIATE_TEST_SUITE_P(
     Blokka, OutputNameTest,
     testing::Values(OutputNameRow{"replaces_extension", "notes.txt", "notes.blk"},
-                    OutputNameRow{"cuts_last_component_at_first_dot", "dir.d/a.b.c", "dir.d/a.blk"},
+                    OutputNameRow{"replaces_last_extension_only", "dir.d/ch.1.txt", "dir.d/ch.1.blk"},
                     OutputNameRow{"keeps_hidden_name", ".profile", ".profile.blk"},
                     OutputNameRow{"appends_to_plain_name", "README", "README.blk"},
                     OutputNameRow{"drops_trailing_dot", "a.", "a.blk"},
@@ -330,15 +361,15 @@ TEST_F(BlokkaTest, ForceOverwritesExistingOutput) {
 
 TEST_F(BlokkaTest, SeveralInputsAllRunFirstFailureCounts) {
   dir.Write("first.txt", SHORT_TEXT);
-  dir.Write("empty.txt", "");
+  dir.Write("long.txt", std::string(2000, 'x') + "\n");
   dir.Write("last.txt", PARAGRAPH_TEXT);
   CommandRun run =
-      RunBlokka(dir.Root(), {"-v", "first.txt", "empty.txt", "missing.txt", "last.txt"});
-  EXPECT_EQ(run.status, 4);
+      RunBlokka(dir.Root(), {"-v", "first.txt", "long.txt", "missing.txt", "last.txt"});
+  EXPECT_EQ(run.status, 3);
   EXPECT_EQ(run.err,
             "blokka: first.txt: Reformatting finished.\n"
-            "blokka: empty.txt: Error in reading input file.\n"
-            "blokka: missing.txt: Cannot open input file.\n"
+            "blokka: long.txt: " + LINES_TOO_LONG_TEXT + "\n"
+            "blokka: missing.txt: Cannot open input file (No such file or directory).\n"
             "blokka: last.txt: Reformatting finished.\n");
   EXPECT_EQ(dir.Read("first.blk"), SHORT_BLOCK);
   EXPECT_EQ(dir.Read("last.blk"), PARAGRAPH_BLOCK);
@@ -350,8 +381,8 @@ TEST_F(BlokkaTest, SeveralInputsFailuresPrintedWithoutVerbose) {
   CommandRun run = RunBlokka(dir.Root(), {"missing.txt", "first.txt", "sub"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err,
-            "blokka: missing.txt: Cannot open input file.\n"
-            "blokka: sub: Cannot open input file.\n");
+            "blokka: missing.txt: Cannot open input file (No such file or directory).\n"
+            "blokka: sub: Cannot open input file (Is a directory).\n");
   EXPECT_EQ(dir.Read("first.blk"), SHORT_BLOCK);
 }
 
@@ -452,11 +483,17 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLineRow{"help",
                        {"--help"},
                        0,
-                       "Usage: blokka [-f] [-q] [-v] [-o OUTPUT] INPUT...\n",
+                       "Usage: blokka [OPTION]... [INPUT]...\n",
                        "",
                        nullptr,
                        true},
-        CommandLineRow{"version", {"--version"}, 0, "blokka 1.0\n", ""},
+        CommandLineRow{"version",
+                       {"--version"},
+                       0,
+                       "blokka (WBLOKKA) " BLOKKA_VERSION "\nCopyright (C) The WBLOKKA authors.\n",
+                       "",
+                       nullptr,
+                       true},
         CommandLineRow{"verbose",
                        {"-v", "in.txt"},
                        0,
@@ -483,9 +520,12 @@ INSTANTIATE_TEST_SUITE_P(
                        "blokka: in.txt: Reformatting finished.\n",
                        "in.blk"},
         CommandLineRow{"double_dash_ends_options", {"--", "-v"}, 0, "", "", "-v.blk"},
-        CommandLineRow{"no_input", {}, 64, "", "blokka: no INPUT given\n" + USAGE_HINT},
-        CommandLineRow{
-            "only_options", {"-f", "-v"}, 64, "", "blokka: no INPUT given\n" + USAGE_HINT},
+        CommandLineRow{"long_options",
+                       {"--force", "--quiet", "--verbose", "--output=in.blk", "in.txt"},
+                       0,
+                       "",
+                       "blokka: in.txt: Reformatting finished.\n",
+                       "in.blk"},
         CommandLineRow{"unknown_option",
                        {"-x", "in.txt"},
                        64,
@@ -497,10 +537,20 @@ INSTANTIATE_TEST_SUITE_P(
                        "",
                        "blokka: option '-z' is unknown\n" + USAGE_HINT},
         CommandLineRow{"unknown_long_option",
-                       {"--force", "in.txt"},
+                       {"--forced", "in.txt"},
                        64,
                        "",
-                       "blokka: option '--force' is unknown\n" + USAGE_HINT},
+                       "blokka: option '--forced' is unknown\n" + USAGE_HINT},
+        CommandLineRow{"value_for_flag",
+                       {"--force=yes", "in.txt"},
+                       64,
+                       "",
+                       "blokka: option '--force' takes no argument\n" + USAGE_HINT},
+        CommandLineRow{"long_output_without_name",
+                       {"in.txt", "--output"},
+                       64,
+                       "",
+                       "blokka: option '--output' needs an argument\n" + USAGE_HINT},
         CommandLineRow{"value_for_help",
                        {"--help=all"},
                        64,

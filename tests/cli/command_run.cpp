@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <pty.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -85,8 +86,10 @@ void DropToNobody() {
 
 }  // namespace
 
-CommandRun RunBlokka(const std::string& dir, const std::vector<std::string>& args,
-                     const ChildSetup& setup) {
+namespace {
+
+StartedBlokka StartBlokka(const std::string& dir, const std::vector<std::string>& args,
+                          const ChildSetup& setup) {
   std::vector<std::string> words{"blokka"};
   words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv = MakeArgv(words);
@@ -113,14 +116,54 @@ CommandRun RunBlokka(const std::string& dir, const std::vector<std::string>& arg
     ExecBlokka(dir.c_str(), argv.data());
   }
 
-  CommandRun run;
-  run.status = WaitForExit(pid);
-  run.out = ReadMemoryFile(out);
-  run.err = ReadMemoryFile(err);
   if (setup.inputFd < 0) close(in);
-  close(out);
-  close(err);
+  return StartedBlokka{pid, out, err};
+}
+
+CommandRun FinishBlokka(const StartedBlokka& started) {
+  CommandRun run;
+  run.status = WaitForExit(started.pid);
+  run.out = ReadMemoryFile(started.out);
+  run.err = ReadMemoryFile(started.err);
+  close(started.out);
+  close(started.err);
   return run;
+}
+
+}  // namespace
+
+CommandRun RunBlokka(const std::string& dir, const std::vector<std::string>& args,
+                     const ChildSetup& setup) {
+  return FinishBlokka(StartBlokka(dir, args, setup));
+}
+
+RunningBlokka::RunningBlokka(const std::string& dir, const std::vector<std::string>& args) {
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC) != 0) Fail("pipe2");
+  ChildSetup setup;
+  setup.inputFd = ends[0];
+  started_ = StartBlokka(dir, args, setup);
+  close(ends[0]);
+  feed_ = ends[1];
+}
+
+RunningBlokka::~RunningBlokka() {
+  if (feed_ >= 0) close(feed_);
+  if (!finished_) {
+    kill(started_.pid, SIGKILL);
+    FinishBlokka(started_);
+  }
+}
+
+void RunningBlokka::Feed(const std::string& bytes) { WriteAll(feed_, bytes); }
+
+void RunningBlokka::Signal(int number) { kill(started_.pid, number); }
+
+CommandRun RunningBlokka::Finish() {
+  if (feed_ >= 0) close(feed_);
+  feed_ = -1;
+  finished_ = true;
+  return FinishBlokka(started_);
 }
 
 TerminalRun RunBlokkaOnTerminal(const std::string& dir, const std::vector<std::string>& args,

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <sys/resource.h>
+#include <sys/types.h>
 
 #include <string>
 #include <vector>
@@ -24,6 +25,32 @@ struct ChildSetup {
 // Runs blokka with args in dir; waits for it to end.
 CommandRun RunBlokka(const std::string& dir, const std::vector<std::string>& args,
                      const ChildSetup& setup = {});
+
+struct StartedBlokka {
+  pid_t pid = -1;
+  int out = -1;  // the memory files that capture its output
+  int err = -1;
+};
+
+// A blokka started in dir with args whose standard input is a pipe that the test feeds, so that
+// the test decides when the command is in the middle of its input.
+class RunningBlokka {
+ public:
+  RunningBlokka(const std::string& dir, const std::vector<std::string>& args);
+  ~RunningBlokka();  // kills a command not finished
+  RunningBlokka(const RunningBlokka&) = delete;
+  RunningBlokka& operator=(const RunningBlokka&) = delete;
+
+  void Feed(const std::string& bytes);
+  void Signal(int number);
+  // Ends the input and waits for the command to end.
+  CommandRun Finish();
+
+ private:
+  StartedBlokka started_;
+  int feed_ = -1;
+  bool finished_ = false;
+};
 
 struct TerminalRun {
   int status = -1;

@@ -77,12 +77,28 @@ std::string Document(Dice& dice, bool huge) {
   return doc;
 }
 
+// The model's output with unix line ends: every CR of its output is that of a CR LF (the input's
+// own CRs are dropped), and a line end follows the last line.
+std::string WithUnixLineEnds(const std::string& crlfOutput) {
+  std::string out;
+  for (char c : crlfOutput) {
+    if (c != '\r') out += c;
+  }
+  if (!out.empty() && out.back() != '\n') out += '\n';
+  return out;
+}
+
 void ExpectSameAsModel(const std::string& input) {
   LiteralResult expected = LiteralReformat(input);
   RunResult actual = ReformatInMemory(input);
   ASSERT_EQ(actual.code, expected.code);
   if (expected.code > 0) {
     ASSERT_EQ(actual.output, expected.output);
+  }
+  RunResult unix = ReformatInMemory(input, ReformatOptions{.unixLineEnds = true});
+  ASSERT_EQ(unix.code, expected.code);
+  if (expected.code > 0) {
+    ASSERT_EQ(unix.output, WithUnixLineEnds(expected.output));
   }
 }
 

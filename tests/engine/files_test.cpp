@@ -2,12 +2,16 @@
 // names, full devices and file-size limits, read errors, and runs one after another.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <string>
 
 #include "reformat.h"
@@ -81,7 +85,7 @@ TEST_F(Files, TooLongLinesDeleteOutputAlsoAfterBlocksWereWritten) {
 TEST_F(Files, EmptyInputLeavesEmptyOutput) {
   WriteBytes(In(), "");
   WriteBytes(Out(), "old content");
-  EXPECT_EQ(Run(In(), Out()), RF_READ_ERROR);
+  EXPECT_EQ(Run(In(), Out()), RF_EMPTY_INPUT);
   EXPECT_TRUE(Exists(Out()));
   EXPECT_EQ(ReadBytes(Out()), "");
 }
@@ -166,6 +170,81 @@ TEST_F(Files, OutputIsCreatedWithOrdinaryPermissions) {
   EXPECT_EQ(st.st_mode & 0777, 0644u);
 }
 
+// What a failed run tells: the system's reason, and what became of the output.
+struct ReportCase {
+  const char* name;
+  std::string input;   // a path under the test's folder, written with PARAGRAPH unless "missing"
+  std::string output;  // likewise; "/dev/full" as it is
+  std::string bytes;   // what the input holds
+  int code;
+  int systemError;
+  OutputFate fate;
+};
+
+void PrintTo(const ReportCase& row, std::ostream* os) { *os << row.name; }
+
+class RunReports : public testing::TestWithParam<ReportCase> {
+ protected:
+  TempDir dir_;
+};
+
+TEST_P(RunReports, TellReasonAndFate) {
+  const ReportCase& c = GetParam();
+  std::string in = c.input == "." ? dir_.Path() : dir_.File(c.input);
+  if (c.input == "in.txt") WriteBytes(in, c.bytes);
+  std::string out = c.output[0] == '/' ? c.output : dir_.File(c.output);
+  RunReport report;
+  report.systemError = -1;
+  EXPECT_EQ(ReformatFile(nullptr, in.c_str(), out.c_str(), &report), c.code);
+  EXPECT_EQ(report.systemError, c.systemError) << strerror(report.systemError);
+  EXPECT_EQ(report.fate, c.fate);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, RunReports,
+    testing::Values(
+        ReportCase{"missing_input", "missing.txt", "out.blk", "", RF_CANT_OPEN_INPUT, ENOENT,
+                   OutputFate::KEPT},
+        ReportCase{"directory_input", ".", "out.blk", "", RF_CANT_OPEN_INPUT, EISDIR,
+                   OutputFate::KEPT},
+        ReportCase{"output_in_missing_folder", "in.txt", "nowhere/out.blk", PARAGRAPH,
+                   RF_CANT_OPEN_OUTPUT, ENOENT, OutputFate::KEPT},
+        ReportCase{"full_device_is_never_deleted", "in.txt", "/dev/full", PARAGRAPH,
+                   RF_WRITE_ERROR, ENOSPC, OutputFate::KEPT},
+        ReportCase{"too_long_lines_delete_the_output", "in.txt", "out.blk",
+                   Words(990) + "\nx\n", RF_LINES_TOO_LONG, 0, OutputFate::DELETED},
+        ReportCase{"success_tells_nothing", "in.txt", "out.blk", PARAGRAPH, RF_DONE, 0,
+                   OutputFate::KEPT},
+        ReportCase{"empty_input_is_no_error", "in.txt", "out.blk", "", RF_EMPTY_INPUT, 0,
+                   OutputFate::KEPT}),
+    [](const testing::TestParamInfo<ReportCase>& row) { return std::string(row.param.name); });
+
+// In a folder where files may be added but not removed (append-only), the incomplete output
+// stays, and the report says so instead of claiming its deletion.
+TEST_F(Files, OutputThatCannotBeDeletedIsReportedSo) {
+  std::string folder = dir_.File("append-only");
+  ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+  WriteBytes(In(), Words(990) + "\nx\n");
+  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  int flags = 0;
+  if (ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0 ||
+      (flags |= FS_APPEND_FL, ioctl(fd, FS_IOC_SETFLAGS, &flags) != 0)) {
+    close(fd);
+    GTEST_SKIP() << "this file system or user cannot make a folder append-only";
+  }
+  RunReport report;
+  std::string out = folder + "/out.blk";
+  int code = ReformatFile(nullptr, In().c_str(), out.c_str(), &report);
+  bool left = Exists(out);
+  flags &= ~FS_APPEND_FL;
+  ioctl(fd, FS_IOC_SETFLAGS, &flags);
+  close(fd);
+  EXPECT_EQ(code, RF_LINES_TOO_LONG);
+  EXPECT_EQ(report.fate, OutputFate::NOT_DELETED);
+  EXPECT_TRUE(left);
+}
+
 class CountingBar : public ProgressBar {
  public:
   void SetPos(int percent) override {
@@ -186,7 +265,7 @@ TEST_F(Files, ProgressStartsAtOneAndEndsFull) {
 
   WriteBytes(In(), "");
   CountingBar empty;
-  EXPECT_EQ(ReformatFile(&empty, In().c_str(), Out().c_str()), RF_READ_ERROR);
+  EXPECT_EQ(ReformatFile(&empty, In().c_str(), Out().c_str()), RF_EMPTY_INPUT);
   EXPECT_EQ(empty.last, 1);
 }
 

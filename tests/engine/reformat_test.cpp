@@ -132,9 +132,9 @@ INSTANTIATE_TEST_SUITE_P(
              "one\n" + J({"two"}) + "\n" + J({L1, L2}) + "\n\n", 2},
         Case{"cr_inside_line_vanishes", "ab\rcd\nef\n", "abcd\nef\n", 2},
         Case{"ctrl_z_ends_input", "one\r\ntwo\r\n\x1Athree\r\n", "one\ntwo\n", 2},
-        Case{"input_starting_with_ctrl_z", "\x1A" "text\n", "", -4},
-        Case{"empty_input", "", "", -4},
-        Case{"only_crs_are_empty", "\r\r\r", "", -4},
+        Case{"input_starting_with_ctrl_z", "\x1A" "text\n", "", RF_EMPTY_INPUT},
+        Case{"empty_input", "", "", RF_EMPTY_INPUT},
+        Case{"only_crs_are_empty", "\r\r\r", "", RF_EMPTY_INPUT},
         Case{"nul_cuts_line_and_its_newline", std::string("ab\0cd\nef\n", 9), "abef\n", 2},
         Case{"nul_line_before_text", std::string(10, '\0') + "\nnext\n", "next\n", 2},
         Case{"binary_zeros_come_in_empty_pieces", std::string(3000, '\0') + "\r\ntail\n", "tail\n", 2},
@@ -147,13 +147,39 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"single_line_without_newline", "lonely", "lonely", 2}),
     [](const testing::TestParamInfo<Case>& row) { return std::string(row.param.name); });
 
+struct UnixCase {
+  const char* name;
+  std::string input;
+  std::string expected;
+};
+
+void PrintTo(const UnixCase& row, std::ostream* os) { *os << row.name; }
+
+class UnixLineEnds : public testing::TestWithParam<UnixCase> {};
+
+TEST_P(UnixLineEnds, EveryLineEndsInOneLf) {
+  const UnixCase& c = GetParam();
+  EXPECT_EQ(ReformatInMemory(c.input, ReformatOptions{.unixLineEnds = true}).output, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, UnixLineEnds,
+    testing::Values(UnixCase{"short_lines", "a\r\nb\n\n", "a\nb\n\n"},
+                    UnixCase{"unterminated_last_line_gets_its_end", "a\nb", "a\nb\n"},
+                    UnixCase{"paragraph_at_the_end_gets_its_end", L1 + "\n" + L2,
+                             J({L1, L2}) + "\n"},
+                    UnixCase{"line_cut_by_nul_gets_its_end", std::string("a\0b\n", 4), "a\n"},
+                    UnixCase{"empty_input_stays_empty", "", ""},
+                    UnixCase{"only_an_empty_line", "\n", "\n"}),
+    [](const testing::TestParamInfo<UnixCase>& row) { return std::string(row.param.name); });
+
 TEST(ReformatRules, FailureLeavesNoOutputButEmptyInputLeavesEmptyFile) {
   RunResult tooLong = ReformatBytes(Words(1000) + "\nx\n");
-  EXPECT_EQ(tooLong.code, -3);
+  EXPECT_EQ(tooLong.code, RF_LINES_TOO_LONG);
   EXPECT_FALSE(tooLong.outputExists);
 
   RunResult empty = ReformatBytes("");
-  EXPECT_EQ(empty.code, -4);
+  EXPECT_EQ(empty.code, RF_EMPTY_INPUT);
   EXPECT_TRUE(empty.outputExists);
   EXPECT_EQ(empty.output, "");
 }

@@ -85,10 +85,10 @@ std::string ReadDescriptor(int fd) {
   return bytes;
 }
 
-RunResult ReformatInMemory(const std::string& input) {
+RunResult ReformatInMemory(const std::string& input, const ReformatOptions& options) {
   int in = MemoryFile(input);
   int out = MemoryFile("");
-  int code = ReformatFile(nullptr, FileEnd::Descriptor(in), FileEnd::Descriptor(out));
+  int code = ReformatFile(nullptr, FileEnd::Descriptor(in), FileEnd::Descriptor(out), options);
   RunResult result{code, ReadDescriptor(out), true};
   close(in);
   close(out);

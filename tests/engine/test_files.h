@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "reformat.h"
+
 class TempDir {
  public:
   TempDir();
@@ -40,7 +42,7 @@ std::string Joined(const std::string& text);
 
 // Runs the engine between two in-memory files, without touching the disk. After a failure the
 // output is whatever had been written, since the engine deletes only files it opened by path.
-RunResult ReformatInMemory(const std::string& input);
+RunResult ReformatInMemory(const std::string& input, const ReformatOptions& options = {});
 
 // An in-memory file holding bytes, read from its start.
 int MemoryFile(const std::string& bytes);

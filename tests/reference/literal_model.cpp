@@ -76,7 +76,7 @@ std::string TextModeOut(const std::string& text) {
 
 int Pass(FILE* in, Model& m) {
   char cur[1024], next[1024];
-  if (!fgets(cur, 1024, in)) return RF_READ_ERROR;
+  if (!fgets(cur, 1024, in)) return RF_EMPTY_INPUT;
   TrimLineEnd(cur);
   int shortAfterLong = 0;
   for (;;) {
@@ -129,7 +129,7 @@ int Pass(FILE* in, Model& m) {
 
 LiteralResult LiteralReformat(const std::string& input) {
   std::string text = TextModeIn(input);
-  if (text.empty()) return {RF_READ_ERROR, ""};
+  if (text.empty()) return {RF_EMPTY_INPUT, ""};
   FILE* in = fmemopen(text.data(), text.size(), "r");
   Model m;
   int code = Pass(in, m);

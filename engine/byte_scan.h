@@ -60,10 +60,11 @@ inline size_t CopyUntilLineByte(char* dst, const char* src, size_t n) {
 }
 
 // Marks the line ends of src[0, n) that end lines needing no care: the scan stops at the first
-// byte that needs care (a NUL, or a CR not right before a newline) and returns its offset, or n
-// when there is none. For that clean stretch, bit b of bits[k] tells whether src[64 k + b] is a
-// newline; bits at or past the returned offset are 0. Writes (n + 63) / 64 words at most; src
-// must stay readable for SCAN_SLACK bytes past n.
+// byte that needs care (a NUL, or a CR not right before a newline, where the last byte's
+// follower is src[n]) and returns its offset, or n when there is none. For that clean stretch,
+// bit b of bits[k] tells whether src[64 k + b] is a newline; bits at or past the returned
+// offset are 0. Writes (n + 63) / 64 words at most; src must stay readable for SCAN_SLACK
+// bytes past n.
 inline size_t IndexLineEnds(const char* src, size_t n, uint64_t* bits) {
   return Scans.indexLineEnds(src, n, bits);
 }

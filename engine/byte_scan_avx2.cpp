@@ -20,28 +20,13 @@ inline uint64_t ValidBits(size_t left) {
   return left >= 64 ? ~uint64_t{0} : (uint64_t{1} << left) - 1;
 }
 
-// One bit per byte of src[0, 64) that equals c, from two 32-byte blocks.
-inline uint64_t Equal64(const char* src, __m256i c) {
-  return Bits(_mm256_cmpeq_epi8(Load(src), c)) |
-         uint64_t{Bits(_mm256_cmpeq_epi8(Load(src + 32), c))} << 32;
-}
-
-// The newline bits of one 64-byte step of IndexLineEnds at src, given one bit for each newline,
-// CR and NUL among the step's bytes that are the caller's, with the bits from the first byte
-// that needs care on cleared; *stop gets that byte's offset in the step, or 64.
-inline uint64_t StepLineEnds(const char* src, uint64_t lineEnds, uint64_t crs, uint64_t nuls,
-                             unsigned* stop) {
-  *stop = 64;
-  if ((crs | nuls) != 0) {
-    // A CR right before a newline needs no care; that newline may open the next step.
-    uint64_t beforeNewline = (lineEnds >> 1) | (uint64_t{src[64] == '\n'} << 63);
-    uint64_t care = nuls | (crs & ~beforeNewline);
-    if (care != 0) {
-      lineEnds &= (care & (~care + 1)) - 1;
-      *stop = static_cast<unsigned>(__builtin_ctzll(care));
-    }
-  }
-  return lineEnds;
+// One byte set for each NUL of v and each CR of v that next (v's bytes one on) does not show
+// right before a newline.
+inline __m256i NeedsCare(__m256i v, __m256i next) {
+  return _mm256_or_si256(
+      _mm256_cmpeq_epi8(v, _mm256_setzero_si256()),
+      _mm256_andnot_si256(_mm256_cmpeq_epi8(next, _mm256_set1_epi8('\n')),
+                          _mm256_cmpeq_epi8(v, _mm256_set1_epi8('\r'))));
 }
 
 // The bytes of one block of src as they go out: every white byte made a space (all of them are
@@ -139,26 +124,29 @@ size_t IndexLineEnds(const char* src, size_t n, uint64_t* bits) {
     // has one in every line) from a lone one, without a branch on whether the step holds a CR.
     __m256i lowNext = Load(step + 1);
     __m256i highNext = Load(step + 33);
+    // One test for a NUL in either half: its minimum shows it.
     __m256i care = _mm256_or_si256(
         _mm256_cmpeq_epi8(_mm256_min_epu8(low, high), zero),
-        _mm256_or_si256(
-            _mm256_andnot_si256(_mm256_cmpeq_epi8(lowNext, newline), _mm256_cmpeq_epi8(low, cr)),
-            _mm256_andnot_si256(_mm256_cmpeq_epi8(highNext, newline),
-                                _mm256_cmpeq_epi8(high, cr))));
-    uint64_t valid = ValidBits(n - i);
-    uint64_t lineEnds =
+        _mm256_or_si256(_mm256_andnot_si256(_mm256_cmpeq_epi8(lowNext, newline),
+                                            _mm256_cmpeq_epi8(low, cr)),
+                        _mm256_andnot_si256(_mm256_cmpeq_epi8(highNext, newline),
+                                            _mm256_cmpeq_epi8(high, cr))));
+    const uint64_t valid = ValidBits(n - i);
+    const uint64_t lineEnds =
         (Bits(_mm256_cmpeq_epi8(low, newline)) |
          uint64_t{Bits(_mm256_cmpeq_epi8(high, newline))} << 32) &
         valid;
-    if (_mm256_testz_si256(care, care)) {
-      bits[i / 64] = lineEnds;
-      continue;
+    if (!_mm256_testz_si256(care, care)) {
+      // Something needs care here, or only past n: find out exactly.
+      const uint64_t careBits =
+          (Bits(NeedsCare(low, lowNext)) | uint64_t{Bits(NeedsCare(high, highNext))} << 32) &
+          valid;
+      if (careBits != 0) {
+        bits[i / 64] = lineEnds & ((careBits & (~careBits + 1)) - 1);
+        return i + static_cast<size_t>(__builtin_ctzll(careBits));
+      }
     }
-    // Something may need care here (or only past n): find out exactly.
-    unsigned stop;
-    bits[i / 64] = StepLineEnds(step, lineEnds, Equal64(step, cr) & valid,
-                                Equal64(step, zero) & valid, &stop);
-    if (stop < 64) return i + stop;
+    bits[i / 64] = lineEnds;
   }
   return n;
 }

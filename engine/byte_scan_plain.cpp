@@ -26,7 +26,7 @@ size_t CopyUntilLineByte(char* dst, const char* src, size_t n) {
 size_t IndexLineEnds(const char* src, size_t n, uint64_t* bits) {
   for (size_t i = 0; i < n; ++i) {
     if (i % 64 == 0) bits[i / 64] = 0;
-    if (src[i] == '\0' || (src[i] == '\r' && !(i + 1 < n && src[i + 1] == '\n'))) return i;
+    if (src[i] == '\0' || (src[i] == '\r' && src[i + 1] != '\n')) return i;
     if (src[i] == '\n') bits[i / 64] |= uint64_t{1} << (i % 64);
   }
   return n;

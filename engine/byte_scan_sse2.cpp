@@ -31,33 +31,6 @@ inline uint64_t ValidBits(size_t left) {
   return left >= 64 ? ~uint64_t{0} : (uint64_t{1} << left) - 1;
 }
 
-// One bit per byte of src[0, 64) that equals c.
-inline uint64_t Equal64(const char* src, __m128i c) {
-  uint64_t bits = 0;
-  for (int k = 0; k < 4; ++k) {
-    bits |= uint64_t{Bits(_mm_cmpeq_epi8(Load(src + 16 * k), c))} << (16 * k);
-  }
-  return bits;
-}
-
-// The newline bits of one 64-byte step of IndexLineEnds at src, given one bit for each newline,
-// CR and NUL among the step's bytes that are the caller's, with the bits from the first byte
-// that needs care on cleared; *stop gets that byte's offset in the step, or 64.
-inline uint64_t StepLineEnds(const char* src, uint64_t lineEnds, uint64_t crs, uint64_t nuls,
-                             unsigned* stop) {
-  *stop = 64;
-  if ((crs | nuls) != 0) {
-    // A CR right before a newline needs no care; that newline may open the next step.
-    uint64_t beforeNewline = (lineEnds >> 1) | (uint64_t{src[64] == '\n'} << 63);
-    uint64_t care = nuls | (crs & ~beforeNewline);
-    if (care != 0) {
-      lineEnds &= (care & (~care + 1)) - 1;
-      *stop = static_cast<unsigned>(__builtin_ctzll(care));
-    }
-  }
-  return lineEnds;
-}
-
 // Writes the bytes of spaced whose bits are set in keep, in order, each run as a whole block.
 inline char* CopyKept(char* out, __m128i spaced, unsigned keep) {
   alignas(16) char block[32];
@@ -121,21 +94,36 @@ size_t CopyUntilLineByte(char* dst, const char* src, size_t n) {
 }
 
 size_t IndexLineEnds(const char* src, size_t n, uint64_t* bits) {
-  const __m128i newline = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r'), nul = _mm_setzero_si128();
+  const __m128i newline = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+  const __m128i zero = _mm_setzero_si128();
   for (size_t i = 0; i < n; i += 64) {
-    uint64_t lineEnds = 0, crs = 0;
-    __m128i anyNul = _mm_setzero_si128();
+    const char* step = src + i;
+    uint64_t lineEnds = 0;
+    __m128i care[4];
+    __m128i anyCare = zero;
     for (int k = 0; k < 4; ++k) {
-      __m128i v = Load(src + i + 16 * k);
+      __m128i v = Load(step + 16 * k);
+      // Each byte's follower, to tell a CR right before a newline (no care needed: CR LF text
+      // has one in every line) from a lone one, without a branch on whether the step holds a CR.
+      __m128i next = Load(step + 16 * k + 1);
       lineEnds |= uint64_t{Bits(_mm_cmpeq_epi8(v, newline))} << (16 * k);
-      crs |= uint64_t{Bits(_mm_cmpeq_epi8(v, cr))} << (16 * k);
-      anyNul = _mm_or_si128(anyNul, _mm_cmpeq_epi8(v, nul));
+      care[k] = _mm_or_si128(_mm_cmpeq_epi8(v, zero),
+                             _mm_andnot_si128(_mm_cmpeq_epi8(next, newline), _mm_cmpeq_epi8(v, cr)));
+      anyCare = _mm_or_si128(anyCare, care[k]);
     }
-    uint64_t valid = ValidBits(n - i);
-    uint64_t nuls = Bits(anyNul) != 0 ? Equal64(src + i, nul) & valid : 0;
-    unsigned stop;
-    bits[i / 64] = StepLineEnds(src + i, lineEnds & valid, crs & valid, nuls, &stop);
-    if (stop < 64) return i + stop;
+    const uint64_t valid = ValidBits(n - i);
+    lineEnds &= valid;
+    if (Bits(anyCare) != 0) {
+      // Something needs care here, or only past n.
+      uint64_t careBits = 0;
+      for (int k = 0; k < 4; ++k) careBits |= uint64_t{Bits(care[k])} << (16 * k);
+      careBits &= valid;
+      if (careBits != 0) {
+        bits[i / 64] = lineEnds & ((careBits & (~careBits + 1)) - 1);
+        return i + static_cast<size_t>(__builtin_ctzll(careBits));
+      }
+    }
+    bits[i / 64] = lineEnds;
   }
   return n;
 }

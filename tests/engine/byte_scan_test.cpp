@@ -28,7 +28,7 @@ void CheckIndex(const std::string& text, size_t n, const std::string& label) {
   }
   if (clean < n) {
     const char c = src[clean];
-    EXPECT_TRUE(c == '\0' || (c == '\r' && (clean + 1 >= n || src[clean + 1] != '\n')))
+    EXPECT_TRUE(c == '\0' || (c == '\r' && src[clean + 1] != '\n'))
         << label << " stopped at a byte needing no care, offset " << clean;
   }
   for (size_t i = 0; i < clean; ++i) {

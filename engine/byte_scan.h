@@ -2,6 +2,7 @@
 // byte, copying words with single spaces. Keeps their rules and the one table they run from.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -42,10 +43,18 @@ std::span<const ScanFlavour> ScanFlavours();
 // Makes the engine run scans from now on: for tests, which run the engine under each flavour.
 void UseScans(const ByteScans& scans);
 
+// Whether [a, a + aSize) and [b, b + bSize) share no byte: the block copies below would read
+// back bytes that they have already overwritten.
+inline bool RangesApart(const void* a, size_t aSize, const void* b, size_t bSize) {
+  const uintptr_t x = reinterpret_cast<uintptr_t>(a), y = reinterpret_cast<uintptr_t>(b);
+  return x + aSize <= y || y + bSize <= x;
+}
+
 // Copies n bytes in blocks of 16: both buffers need SCAN_SLACK bytes beyond n. For the short
 // words and lines of the hot path this is much cheaper than a call of memcpy; a fixed-size
 // memcpy compiles to one vector load and store wherever the processor has 16-byte registers.
 inline void CopyWithSlack(char* dst, const char* src, size_t n) {
+  assert(RangesApart(dst, n, src, n));
   for (size_t i = 0; i < n; i += 16) memcpy(dst + i, src + i, 16);
 }
 
@@ -56,6 +65,7 @@ inline size_t FindLineByte(const char* src, size_t n) { return Scans.findLineByt
 // Copies src[0, k) to dst, where k is the index of the first newline, CR or NUL in src[0, n),
 // or n when there is none; returns k. May write dst[k, n) as well, never beyond dst + n.
 inline size_t CopyUntilLineByte(char* dst, const char* src, size_t n) {
+  assert(RangesApart(dst, n, src, n));
   return Scans.copyUntilLineByte(dst, src, n);
 }
 
@@ -66,6 +76,7 @@ inline size_t CopyUntilLineByte(char* dst, const char* src, size_t n) {
 // offset are 0. Writes (n + 63) / 64 words at most; src must stay readable for SCAN_SLACK
 // bytes past n.
 inline size_t IndexLineEnds(const char* src, size_t n, uint64_t* bits) {
+  assert(RangesApart(bits, (n + 63) / 64 * sizeof(uint64_t), src, n));
   return Scans.indexLineEnds(src, n, bits);
 }
 
@@ -73,6 +84,8 @@ inline size_t IndexLineEnds(const char* src, size_t n, uint64_t* bits) {
 // returns the count written (at most n). src must begin with a word byte; both buffers need
 // SCAN_SLACK bytes beyond n.
 inline size_t CopyWordsSingleSpaced(char* out, const char* src, size_t n) {
+  assert(n > 0 && !IsWordSpace(static_cast<unsigned char>(src[0])));
+  assert(RangesApart(out, n, src, n));
   return Scans.copyWordsSingleSpaced(out, src, n);
 }
 

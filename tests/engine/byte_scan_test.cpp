@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <random>
 #include <string>
@@ -216,6 +217,26 @@ TEST(CopyWithSlack, CopiesTheBytesOfEveryLength) {
     CopyWithSlack(dst.data(), src.data(), n);
     EXPECT_EQ(std::string_view(dst.data(), n), std::string_view(src.data(), n)) << "n=" << n;
   }
+}
+
+// Calls that break what the scans require: a debug build stops at them, an optimised one runs
+// them as they come (none of them reads or writes outside the buffers).
+TEST(ScanPreconditions, DebugBuildsAssertThem) {
+  std::vector<char> text(16 + SCAN_SLACK, 'a'), out(16 + SCAN_SLACK);
+  text[0] = ' ';
+  text[1] = '\t';
+  char* const src = text.data();
+  const struct {
+    const char* name;
+    std::function<void()> call;
+  } cases[] = {
+      {"word copy from a space", [&] { CopyWordsSingleSpaced(out.data(), src, 8); }},
+      {"word copy from a tab", [&] { CopyWordsSingleSpaced(out.data(), src + 1, 8); }},
+      {"word copy of nothing", [&] { CopyWordsSingleSpaced(out.data(), src + 2, 0); }},
+      {"word copy onto its source", [&] { CopyWordsSingleSpaced(src + 3, src + 2, 8); }},
+      {"line copy onto its source", [&] { CopyUntilLineByte(src + 3, src + 2, 8); }},
+  };
+  for (const auto& c : cases) EXPECT_DEBUG_DEATH(c.call(), "Assertion") << c.name;
 }
 
 }  // namespace

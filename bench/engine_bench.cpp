@@ -1,5 +1,5 @@
-// Throughput of the engine's whole pass, ReformatFile between two in-memory files, beside a
-// plain block copy of the same input. Keeps each input in a memfd, generated before timing.
+// Throughput of the engine's whole pass, ReformatFile between two memfds, under each flavour of
+// the byte scans, beside a plain block copy. Keeps each input in a memfd, generated untimed.
 #include <benchmark/benchmark.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "byte_scan.h"
 #include "reformat.h"
 #include "text_generator.h"
 
@@ -70,7 +71,8 @@ size_t FillForArguments(benchmark::State& state, MemFile& input) {
   return size;
 }
 
-void BM_ReformatFile(benchmark::State& state) {
+void BM_ReformatFile(benchmark::State& state, const ByteScans& scans) {
+  UseScans(scans);
   MemFile input("blokka-bench-in");
   MemFile output("blokka-bench-out");
   const size_t size = FillForArguments(state, input);
@@ -127,5 +129,19 @@ void InputShapes(benchmark::internal::Benchmark* bench) {
 
 }  // namespace
 
-BENCHMARK(BM_ReformatFile)->Apply(InputShapes);
 BENCHMARK(BM_CopyFile)->Apply(InputShapes);
+
+// The pass once for each flavour of the byte scans that the processor runs.
+int main(int argc, char** argv) {
+  for (const ScanFlavour& flavour : ScanFlavours()) {
+    if (!flavour.runsHere()) continue;
+    benchmark::RegisterBenchmark((std::string("BM_ReformatFile/") + flavour.name).c_str(),
+                                 BM_ReformatFile, flavour.scans)
+        ->Apply(InputShapes);
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

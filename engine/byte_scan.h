@@ -1,54 +1,94 @@
 // The engine's hot loops over bytes: finding line ends, copying a line up to its next special
-// byte, and copying words with single spaces; 16 bytes a step with SSE2, 32 with AVX2.
+// byte, copying words with single spaces. Keeps their rules and the one table they run from.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-
-#if defined(__SSE2__) && !defined(BLOKKA_SCALAR_SCAN)
-#include <emmintrin.h>
-#define BLOKKA_SSE2 1
-#endif
+#include <span>
 
 // How far past their ends the buffers handed to the scans below must stay readable (sources)
 // and writable (destinations), so that their last block needs no byte loop.
 constexpr size_t SCAN_SLACK = 64;
-
-// Copies n bytes in blocks of 16: both buffers need SCAN_SLACK bytes beyond n. For the short
-// words and lines of the hot path this is much cheaper than a call of memcpy.
-inline void CopyWithSlack(char* dst, const char* src, size_t n) {
-#ifdef BLOKKA_SSE2
-  for (size_t i = 0; i < n; i += 16) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
-                     _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)));
-  }
-#else
-  memcpy(dst, src, n);
-#endif
-}
-
-// Copies src[0, k) to dst, where k is the index of the first newline, CR or NUL in src[0, n),
-// or n when there is none; returns k. May write dst[k, n) as well, never beyond dst + n.
-size_t CopyUntilLineByte(char* dst, const char* src, size_t n);
-
-// The index of the first newline, CR or NUL in src[0, n), or n when there is none. src must
-// stay readable for SCAN_SLACK bytes past n.
-size_t FindLineByte(const char* src, size_t n);
-
-// Marks the line ends of src[0, n) that end lines needing no care: the scan stops at the first
-// byte that needs care (a NUL, or a CR not right before a newline) and returns its offset, or n
-// when there is none. For that clean stretch, bit b of bits[k] tells whether src[64 k + b] is a
-// newline; bits at or past the returned offset are 0. Writes (n + 63) / 64 words at most; src
-// must stay readable for SCAN_SLACK bytes past n.
-size_t IndexLineEnds(const char* src, size_t n, uint64_t* bits);
 
 // White space as the word scan sees it: tab, LF, VT, FF, CR and space.
 inline bool IsWordSpace(unsigned char c) {
   return c == ' ' || static_cast<unsigned char>(c - '\t') < 5;
 }
 
+// One flavour of the scans, each doing what the function of its name below describes. A
+// flavour is built for one instruction set; all of them give the same results.
+struct ByteScans {
+  size_t (*findLineByte)(const char* src, size_t n);
+  size_t (*copyUntilLineByte)(char* dst, const char* src, size_t n);
+  size_t (*indexLineEnds)(const char* src, size_t n, uint64_t* bits);
+  size_t (*copyWordsSingleSpaced)(char* out, const char* src, size_t n);
+  size_t (*afterLastSpace)(const char* out, size_t n);
+};
+
+// The scans the engine runs: the widest flavour that the processor runs, chosen before main.
+extern ByteScans Scans;
+
+struct ScanFlavour {
+  const char* name;
+  ByteScans scans;
+  bool (*runsHere)();  // whether this processor has the flavour's instructions
+};
+
+// The flavours this build holds, the plain one (which reads like the rules) first and each
+// wider one after those it outdoes.
+std::span<const ScanFlavour> ScanFlavours();
+
+// Makes the engine run scans from now on: for tests, which run the engine under each flavour.
+void UseScans(const ByteScans& scans);
+
+// Whether [a, a + aSize) and [b, b + bSize) share no byte: the block copies below would read
+// back bytes that they have already overwritten.
+inline bool RangesApart(const void* a, size_t aSize, const void* b, size_t bSize) {
+  const uintptr_t x = reinterpret_cast<uintptr_t>(a), y = reinterpret_cast<uintptr_t>(b);
+  return x + aSize <= y || y + bSize <= x;
+}
+
+// Copies n bytes in blocks of 16: both buffers need SCAN_SLACK bytes beyond n. For the short
+// words and lines of the hot path this is much cheaper than a call of memcpy; a fixed-size
+// memcpy compiles to one vector load and store wherever the processor has 16-byte registers.
+inline void CopyWithSlack(char* dst, const char* src, size_t n) {
+  assert(RangesApart(dst, n, src, n));
+  for (size_t i = 0; i < n; i += 16) memcpy(dst + i, src + i, 16);
+}
+
+// The index of the first newline, CR or NUL in src[0, n), or n when there is none. src must
+// stay readable for SCAN_SLACK bytes past n.
+inline size_t FindLineByte(const char* src, size_t n) { return Scans.findLineByte(src, n); }
+
+// Copies src[0, k) to dst, where k is the index of the first newline, CR or NUL in src[0, n),
+// or n when there is none; returns k. May write dst[k, n) as well, never beyond dst + n.
+inline size_t CopyUntilLineByte(char* dst, const char* src, size_t n) {
+  assert(RangesApart(dst, n, src, n));
+  return Scans.copyUntilLineByte(dst, src, n);
+}
+
+// Marks the line ends of src[0, n) that end lines needing no care: the scan stops at the first
+// byte that needs care (a NUL, or a CR not right before a newline, where the last byte's
+// follower is src[n]) and returns its offset, or n when there is none. For that clean stretch,
+// bit b of bits[k] tells whether src[64 k + b] is a newline; bits at or past the returned
+// offset are 0. Writes (n + 63) / 64 words at most; src must stay readable for SCAN_SLACK
+// bytes past n.
+inline size_t IndexLineEnds(const char* src, size_t n, uint64_t* bits) {
+  assert(RangesApart(bits, (n + 63) / 64 * sizeof(uint64_t), src, n));
+  return Scans.indexLineEnds(src, n, bits);
+}
+
 // Copies the words of src[0, n) to out with exactly one space for each run of white space, and
 // returns the count written (at most n). src must begin with a word byte; both buffers need
 // SCAN_SLACK bytes beyond n.
-size_t CopyWordsSingleSpaced(char* out, const char* src, size_t n);
+inline size_t CopyWordsSingleSpaced(char* out, const char* src, size_t n) {
+  assert(n > 0 && !IsWordSpace(static_cast<unsigned char>(src[0])));
+  assert(RangesApart(out, n, src, n));
+  return Scans.copyWordsSingleSpaced(out, src, n);
+}
+
+// The offset just past the last space in out[0, n), or 0 when there is none. out must stay
+// readable for SCAN_SLACK bytes past n.
+inline size_t AfterLastSpace(const char* out, size_t n) { return Scans.afterLastSpace(out, n); }

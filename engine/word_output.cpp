@@ -24,24 +24,6 @@ bool WriteAll(int fd, const char* bytes, size_t count) {
   return true;
 }
 
-// The offset just past the last space in out[0, n), or 0 when there is none. The last word is
-// nearly always short, so the last block tells.
-inline size_t AfterLastSpace(const char* out, size_t n) {
-#ifdef BLOKKA_SSE2
-  // out is followed by at least SCAN_SLACK writable bytes, so a short run is read from its start.
-  size_t from = n >= 16 ? n - 16 : 0;
-  unsigned valid = n >= 16 ? 0xFFFFu : (1u << n) - 1;
-  __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + from));
-  unsigned spaces =
-      static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')))) & valid;
-  if (spaces != 0) return from + 32 - static_cast<size_t>(__builtin_clz(spaces));
-  if (n <= 16) return 0;
-  n = from;
-#endif
-  const void* space = memrchr(out, ' ', n);
-  return space ? static_cast<size_t>(static_cast<const char*>(space) - out) + 1 : 0;
-}
-
 }  // namespace
 
 // Writes the stream's first count bytes and moves the rest to its start. After a failed write

@@ -1,0 +1,172 @@
+// The line-end search and the word copy 32 bytes a step, built for AVX2 and POPCNT. Keeps the
+// code that runs only once byte_scan.cpp has found that the processor has both.
+#include <immintrin.h>
+
+#include "byte_scan_flavours.h"
+
+// Everything here is built with -mavx2 -mpopcnt, so this file calls no inline function that
+// other files share: the linker keeps one body of such a function for the whole program, and
+// it could be this file's, with AVX2 instructions, for processors without them.
+
+namespace {
+
+inline __m256i Load(const char* src) {
+  return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src));
+}
+
+inline uint32_t Bits(__m256i mask) { return static_cast<uint32_t>(_mm256_movemask_epi8(mask)); }
+
+inline uint64_t ValidBits(size_t left) {
+  return left >= 64 ? ~uint64_t{0} : (uint64_t{1} << left) - 1;
+}
+
+// One byte set for each NUL of v and each CR of v that next (v's bytes one on) does not show
+// right before a newline.
+inline __m256i NeedsCare(__m256i v, __m256i next) {
+  return _mm256_or_si256(
+      _mm256_cmpeq_epi8(v, _mm256_setzero_si256()),
+      _mm256_andnot_si256(_mm256_cmpeq_epi8(next, _mm256_set1_epi8('\n')),
+                          _mm256_cmpeq_epi8(v, _mm256_set1_epi8('\r'))));
+}
+
+// The bytes of one block of src as they go out: every white byte made a space (all of them are
+// below it), and one bit in drop for each white byte that follows white space and so goes.
+// carry holds 1 when the byte before the block was white, and is set for the next block.
+inline __m256i SpacedBlock(const char* src, uint32_t& drop, uint32_t& carry) {
+  __m256i v = Load(src);
+  // Tab, LF, VT, FF and CR are the bytes 9..13: v - 9 is then at most 4, unsigned.
+  __m256i fromTab = _mm256_sub_epi8(v, _mm256_set1_epi8('\t'));
+  __m256i white =
+      _mm256_or_si256(_mm256_cmpeq_epi8(v, _mm256_set1_epi8(' ')),
+                      _mm256_cmpeq_epi8(_mm256_min_epu8(fromTab, _mm256_set1_epi8(4)), fromTab));
+  uint32_t whiteBits = Bits(white);
+  drop = whiteBits & ((whiteBits << 1) | carry);
+  carry = whiteBits >> 31;
+  return _mm256_max_epu8(v, _mm256_and_si256(white, _mm256_set1_epi8(' ')));
+}
+
+// For each set of kept bytes of an 8-byte group (bit j: byte j stays), the shuffle that
+// packs them to the front, in order; the rest of the group is zeroed.
+struct PackShuffles {
+  uint64_t entry[256];
+  constexpr PackShuffles() : entry() {
+    for (unsigned keep = 0; keep < 256; ++keep) {
+      uint64_t shuffle = 0;
+      unsigned to = 0;
+      for (unsigned from = 0; from < 8; ++from) {
+        if (keep & (1u << from)) shuffle |= uint64_t{from} << (8 * to++);
+      }
+      for (; to < 8; ++to) shuffle |= uint64_t{0x80} << (8 * to);
+      entry[keep] = shuffle;
+    }
+  }
+};
+constexpr PackShuffles PACK_SHUFFLES;
+
+// Writes the bytes of spaced whose bits are set in keep, in order. Packs the kept bytes of each
+// 8-byte group with one shuffle, and writes the groups one after the other: no branch per run
+// of kept bytes, which CR LF line ends (two white bytes, one dropped) would otherwise cost in
+// nearly every block.
+inline char* CopyKept(char* out, __m256i spaced, uint32_t keep) {
+  const uint64_t* table = PACK_SHUFFLES.entry;
+  // vpshufb works within each 16-byte lane: the second group of a lane takes from bytes 8..15.
+  const __m256i shuffle = _mm256_add_epi8(
+      _mm256_set_epi64x(static_cast<int64_t>(table[keep >> 24]),
+                        static_cast<int64_t>(table[(keep >> 16) & 0xFF]),
+                        static_cast<int64_t>(table[(keep >> 8) & 0xFF]),
+                        static_cast<int64_t>(table[keep & 0xFF])),
+      _mm256_set_epi64x(0x0808080808080808, 0, 0x0808080808080808, 0));
+  const __m256i packed = _mm256_shuffle_epi8(spaced, shuffle);
+  const __m128i low = _mm256_castsi256_si128(packed);
+  const __m128i high = _mm256_extracti128_si256(packed, 1);
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(out), low);
+  out += __builtin_popcount(keep & 0xFF);
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_unpackhi_epi64(low, low));
+  out += __builtin_popcount((keep >> 8) & 0xFF);
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(out), high);
+  out += __builtin_popcount((keep >> 16) & 0xFF);
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(out), _mm_unpackhi_epi64(high, high));
+  return out + __builtin_popcount(keep >> 24);
+}
+
+// Writes the first count bytes of spaced, those of valid, without the dropped ones.
+inline char* PutSpaced(char* out, __m256i spaced, uint32_t drop, uint32_t valid, unsigned count) {
+  const uint32_t dropped = drop & valid;
+  if ((dropped & (dropped - 1)) != 0) return CopyKept(out, spaced, valid & ~drop);
+  // No byte or one byte goes, as at every CR LF and every double space: the bytes after it
+  // move down by one, blended in from the block shifted by a byte. Both cases take the same
+  // steps, since which of them a block is follows the text and cannot be predicted (with no
+  // byte dropped, the blend starts past the block and takes nothing).
+  const __m256i shifted =
+      _mm256_alignr_epi8(_mm256_permute2x128_si256(spaced, spaced, 0x81), spaced, 1);
+  const __m256i offsets = _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15,
+                                           16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28,
+                                           29, 30, 31);
+  const int first = __builtin_ctzll(uint64_t{dropped} | uint64_t{1} << 32);
+  const __m256i from = _mm256_set1_epi8(static_cast<char>(first - 1));
+  _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
+                      _mm256_blendv_epi8(spaced, shifted, _mm256_cmpgt_epi8(offsets, from)));
+  return out + count - (dropped != 0);
+}
+
+}  // namespace
+
+namespace scan_avx2 {
+
+size_t IndexLineEnds(const char* src, size_t n, uint64_t* bits) {
+  const __m256i newline = _mm256_set1_epi8('\n'), cr = _mm256_set1_epi8('\r');
+  const __m256i zero = _mm256_setzero_si256();
+  for (size_t i = 0; i < n; i += 64) {
+    const char* step = src + i;
+    __m256i low = Load(step);
+    __m256i high = Load(step + 32);
+    // Each byte's follower, to tell a CR right before a newline (no care needed: CR LF text
+    // has one in every line) from a lone one, without a branch on whether the step holds a CR.
+    __m256i lowNext = Load(step + 1);
+    __m256i highNext = Load(step + 33);
+    // One test for a NUL in either half: its minimum shows it.
+    __m256i care = _mm256_or_si256(
+        _mm256_cmpeq_epi8(_mm256_min_epu8(low, high), zero),
+        _mm256_or_si256(_mm256_andnot_si256(_mm256_cmpeq_epi8(lowNext, newline),
+                                            _mm256_cmpeq_epi8(low, cr)),
+                        _mm256_andnot_si256(_mm256_cmpeq_epi8(highNext, newline),
+                                            _mm256_cmpeq_epi8(high, cr))));
+    const uint64_t valid = ValidBits(n - i);
+    const uint64_t lineEnds =
+        (Bits(_mm256_cmpeq_epi8(low, newline)) |
+         uint64_t{Bits(_mm256_cmpeq_epi8(high, newline))} << 32) &
+        valid;
+    if (!_mm256_testz_si256(care, care)) {
+      // Something needs care here, or only past n: find out exactly.
+      const uint64_t careBits =
+          (Bits(NeedsCare(low, lowNext)) | uint64_t{Bits(NeedsCare(high, highNext))} << 32) &
+          valid;
+      if (careBits != 0) {
+        bits[i / 64] = lineEnds & ((careBits & (~careBits + 1)) - 1);
+        return i + static_cast<size_t>(__builtin_ctzll(careBits));
+      }
+    }
+    bits[i / 64] = lineEnds;
+  }
+  return n;
+}
+
+size_t CopyWordsSingleSpaced(char* out, const char* src, size_t n) {
+  char* const start = out;
+  uint32_t carry = 0;
+  uint32_t drop;
+  size_t i = 0;
+  // Every block but the last is the caller's whole, so only the last needs a count.
+  for (; i + 32 < n; i += 32) {
+    __m256i spaced = SpacedBlock(src + i, drop, carry);
+    out = PutSpaced(out, spaced, drop, ~uint32_t{0}, 32);
+  }
+  if (i < n) {
+    __m256i spaced = SpacedBlock(src + i, drop, carry);
+    unsigned count = static_cast<unsigned>(n - i);
+    out = PutSpaced(out, spaced, drop, ~uint32_t{0} >> (32 - count), count);
+  }
+  return static_cast<size_t>(out - start);
+}
+
+}  // namespace scan_avx2

@@ -1,10 +1,12 @@
 #!/bin/bash
-# Installs the build into a temporary prefix and checks what it holds: both programs, libbwcc,
-# a desktop entry for each; wblokka-bwcc bound to libbwcc at load time, unable to start
-# without it. Keeps nothing.
+# Installs the build into a temporary prefix and checks what it holds: the three programs and
+# their manual pages, libbwcc in its private folder only, a desktop entry for each window
+# program, the icon at each theme size, the metadata; wblokka-bwcc bound to libbwcc at load
+# time, unable to start without it. Keeps nothing.
 
 # Usage: check_install.sh BUILD_DIR LIBDIR LIBBWCC_SONAME
-# LIBDIR is the library folder below the prefix; LIBBWCC_SONAME the name the loader looks for.
+# LIBDIR is libbwcc's private folder below the prefix; LIBBWCC_SONAME the name the loader
+# looks for.
 set -euo pipefail
 
 BUILD_DIR=$1
@@ -25,9 +27,29 @@ needs() {
 
 cmake --install "$BUILD_DIR" --prefix "$PREFIX" >/dev/null
 
-for file in bin/wblokka bin/wblokka-bwcc "$LIBDIR/$SONAME" \
-  share/applications/wblokka.desktop share/applications/wblokka-bwcc.desktop; do
+for file in bin/wblokka bin/wblokka-bwcc bin/blokka "$LIBDIR/$SONAME" \
+  share/applications/wblokka.desktop share/applications/wblokka-bwcc.desktop \
+  share/man/man1/blokka.1.gz share/man/man1/wblokka.1.gz share/man/man1/wblokka-bwcc.1.gz \
+  share/icons/hicolor/scalable/apps/wblokka.svg share/metainfo/io.github.wblokka.wblokka.metainfo.xml \
+  share/doc/wblokka/copyright share/doc/wblokka/changelog.gz; do
   [[ -e $PREFIX/$file ]] || fail "not installed: $file"
+done
+
+# The library is private: no copy, and no development link, where every program would find it.
+PUBLIC=$(find "$PREFIX" -name 'libbwcc*' ! -path "$PREFIX/$LIBDIR/*")
+[[ -z $PUBLIC ]] || fail "libbwcc outside $LIBDIR: $PUBLIC"
+[[ ! -e $PREFIX/$LIBDIR/libbwcc.so ]] || fail "libbwcc.so development link installed"
+
+# Each theme size really is that size, and enlarging added no colours: a blurred scaling would.
+DESIGN_COLOURS=$(identify -format '%k' "$PREFIX/share/icons/hicolor/32x32/apps/wblokka.png")
+for size in 16 24 32 48 64 128 256; do
+  png=$PREFIX/share/icons/hicolor/${size}x${size}/apps/wblokka.png
+  [[ -e $png ]] || fail "not installed: icon ${size}x${size}"
+  [[ $(identify -format '%wx%h' "$png") == "${size}x${size}" ]] || fail "icon ${size}x${size} has another size"
+  if ((size > 32)); then
+    [[ $(identify -format '%k' "$png") == "$DESIGN_COLOURS" ]] ||
+      fail "icon ${size}x${size} has colours the design has not"
+  fi
 done
 grep -qx 'Exec=wblokka %f' "$PREFIX/share/applications/wblokka.desktop" ||
   fail "wblokka.desktop does not start wblokka"

@@ -1,9 +1,11 @@
-// The registry of window classes, keyed by name without regard to ASCII case.
-// Keeps each registered class with its own copy of the name for the program's lifetime.
+// The registry of window classes, keyed by name without regard to ASCII case, and the class
+// defaults. Keeps each registered class with its own copy of the name for the program's lifetime.
 #include "window_class.h"
 
 #include <list>
 #include <string>
+
+#include "win_user.h"
 
 namespace {
 
@@ -39,6 +41,22 @@ std::list<RegisteredClass>::iterator FindClass(LPCSTR name) {
 }
 
 }  // namespace
+
+WNDCLASS DefaultWindowClass(LPCSTR className, WNDPROC procedure) {
+  WNDCLASS windowClass;
+  windowClass.style = CS_HREDRAW | CS_VREDRAW;
+  windowClass.lpfnWndProc = procedure;
+  windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  windowClass.hbrBackground = COLOR_WINDOW + 1;
+  windowClass.lpszClassName = className;
+  return windowClass;
+}
+
+WNDCLASS DefaultDialogClass(LPCSTR className, WNDPROC procedure) {
+  WNDCLASS windowClass = DefaultWindowClass(className, procedure);
+  windowClass.cbWndExtra = DLGWINDOWEXTRA;
+  return windowClass;
+}
 
 BOOL RegisterClass(const WNDCLASS* windowClass) {
   if (!windowClass || !windowClass->lpszClassName || !windowClass->lpszClassName[0] ||

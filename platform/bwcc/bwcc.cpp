@@ -17,22 +17,15 @@ bool IsRegistered(LPCSTR className) {
 
 bool RegisterDialogClass() {
   if (IsRegistered(BWCC_DIALOG_CLASS)) return true;
-  WNDCLASS windowClass;
-  windowClass.style = CS_HREDRAW | CS_VREDRAW;
-  windowClass.lpfnWndProc = BorDefDialogProc;
-  windowClass.cbWndExtra = DLGWINDOWEXTRA;
-  windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  WNDCLASS windowClass = DefaultDialogClass(BWCC_DIALOG_CLASS, BorDefDialogProc);
   // No background brush: the dialog look paints the whole face itself.
-  windowClass.lpszClassName = BWCC_DIALOG_CLASS;
+  windowClass.hbrBackground = 0;
   return RegisterClass(&windowClass) != FALSE;
 }
 
 bool RegisterShadeClass() {
   if (!IsRegistered(SHADE_CLASS)) {
-    WNDCLASS windowClass;
-    windowClass.lpfnWndProc = ShadeProcedure;
-    windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    windowClass.lpszClassName = SHADE_CLASS;
+    WNDCLASS windowClass = DefaultWindowClass(SHADE_CLASS, ShadeProcedure);
     if (!RegisterClass(&windowClass)) return false;
   }
   RegisterShadeFactory();

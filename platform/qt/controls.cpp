@@ -356,12 +356,7 @@ LRESULT ListBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
 }
 
 void RegisterControl(const char* name, WNDPROC procedure, ControlFactory factory) {
-  WNDCLASS windowClass;
-  windowClass.style = CS_HREDRAW | CS_VREDRAW;
-  windowClass.lpfnWndProc = procedure;
-  windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  windowClass.hbrBackground = COLOR_WINDOW + 1;
-  windowClass.lpszClassName = name;
+  WNDCLASS windowClass = DefaultWindowClass(name, procedure);
   RegisterClass(&windowClass);
   RegisterControlFactory(name, factory);
 }

@@ -40,13 +40,7 @@ class DialogWidget : public QWidget {
 
 void RegisterDialogClass() {
   static const bool registered = [] {
-    WNDCLASS windowClass;
-    windowClass.style = CS_HREDRAW | CS_VREDRAW;
-    windowClass.lpfnWndProc = DefDlgProc;
-    windowClass.cbWndExtra = DLGWINDOWEXTRA;
-    windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = COLOR_WINDOW + 1;
-    windowClass.lpszClassName = DIALOG_CLASS_NAME;
+    WNDCLASS windowClass = DefaultDialogClass(DIALOG_CLASS_NAME, DefDlgProc);
     return RegisterClass(&windowClass) != FALSE;
   }();
   (void)registered;

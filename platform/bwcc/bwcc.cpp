@@ -10,26 +10,13 @@
 
 namespace {
 
-bool IsRegistered(LPCSTR className) {
-  WNDCLASS existing;
-  return GetClassInfo(nullptr, className, &existing) != FALSE;
-}
-
 bool RegisterDialogClass() {
-  if (IsRegistered(BWCC_DIALOG_CLASS)) return true;
+  WNDCLASS existing;
+  if (GetClassInfo(nullptr, BWCC_DIALOG_CLASS, &existing)) return true;
   WNDCLASS windowClass = DefaultDialogClass(BWCC_DIALOG_CLASS, BorDefDialogProc);
   // No background brush: the dialog look paints the whole face itself.
   windowClass.hbrBackground = 0;
   return RegisterClass(&windowClass) != FALSE;
-}
-
-bool RegisterShadeClass() {
-  if (!IsRegistered(SHADE_CLASS)) {
-    WNDCLASS windowClass = DefaultWindowClass(SHADE_CLASS, ShadeProcedure);
-    if (!RegisterClass(&windowClass)) return false;
-  }
-  RegisterShadeFactory();
-  return true;
 }
 
 }  // namespace
@@ -38,7 +25,7 @@ extern "C" {
 
 BOOL BorRegister(void) {
   bool dialog = RegisterDialogClass();
-  bool shade = RegisterShadeClass();
+  bool shade = RegisterShadeClass() != FALSE;
   return dialog && shade ? TRUE : FALSE;
 }
 

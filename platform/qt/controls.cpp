@@ -1,5 +1,5 @@
 // The built-in control classes: their widgets, their window procedures and their
-// notifications. Keeps the table of control factories by class name.
+// notifications. Keeps nothing; the class registry keeps each class with its factory.
 #include <QApplication>
 #include <QFocusEvent>
 #include <QLabel>
@@ -10,51 +10,21 @@
 #include <QScrollBar>
 #include <QStyleOptionSlider>
 #include <algorithm>
-#include <string>
-#include <utility>
-#include <vector>
-
+#include "../control_library.h"
 #include "../win_messages.h"
 #include "../win_styles.h"
 #include "../win_user.h"
 #include "../window_class.h"
-#include "control_factory.h"
+#include "builtin_controls.h"
 #include "icon.h"
 #include "window.h"
 
 namespace {
 
-std::string FoldName(const std::string& name) {
-  std::string folded = name;
-  for (char& c : folded) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return folded;
-}
-
-std::vector<std::pair<std::string, ControlFactory>>& Factories() {
-  static std::vector<std::pair<std::string, ControlFactory>> factories;
-  return factories;
-}
-
 // Text that the window procedures share: WM_GETTEXT and WM_GETTEXTLENGTH over a QString.
 LRESULT AnswerTextQuery(const QString& text, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_GETTEXTLENGTH) return text.size();
   return CopyAnsi(text, reinterpret_cast<LPSTR>(lParam), static_cast<int>(wParam));
-}
-
-// The window text of controls that do not show it: kept, and answered.
-LRESULT HandleHiddenText(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_SETTEXT:
-      window->Text = FromAnsi(reinterpret_cast<LPCSTR>(lParam));
-      return TRUE;
-    case WM_GETTEXT:
-    case WM_GETTEXTLENGTH:
-      return AnswerTextQuery(window->Text, message, wParam, lParam);
-    default:
-      return 0;
-  }
 }
 
 // ---- Edit
@@ -274,7 +244,7 @@ LRESULT ScrollBarProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
       if (lParam) *reinterpret_cast<int*>(lParam) = bar->maximum();
       return 0;
     default:
-      return HandleHiddenText(window, message, wParam, lParam);
+      return DefWindowProc(window, message, wParam, lParam);
   }
 }
 
@@ -351,36 +321,16 @@ LRESULT ListBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
       return bytes.size();
     }
     default:
-      return HandleHiddenText(window, message, wParam, lParam);
+      return DefWindowProc(window, message, wParam, lParam);
   }
 }
 
 void RegisterControl(const char* name, WNDPROC procedure, ControlFactory factory) {
   WNDCLASS windowClass = DefaultWindowClass(name, procedure);
-  RegisterClass(&windowClass);
-  RegisterControlFactory(name, factory);
+  RegisterControlClass(&windowClass, factory);
 }
 
 }  // namespace
-
-void RegisterControlFactory(const char* className, ControlFactory factory) {
-  std::string name = FoldName(className);
-  for (auto& entry : Factories()) {
-    if (entry.first == name) {
-      entry.second = factory;
-      return;
-    }
-  }
-  Factories().emplace_back(std::move(name), factory);
-}
-
-ControlFactory FindControlFactory(const std::string& className) {
-  std::string name = FoldName(className);
-  for (const auto& entry : Factories()) {
-    if (entry.first == name) return entry.second;
-  }
-  return nullptr;
-}
 
 void RegisterBuiltinControls() {
   static const bool registered = [] {

@@ -1,5 +1,5 @@
-// The window handle calls that do not depend on a control's kind: lookup, messages,
-// enabling, showing, focus, destruction. Keeps the set of live handles.
+// The window handle calls that do not depend on a control's kind: lookup, messages, the
+// default window procedure, enabling, showing, focus, destruction. Keeps the set of live handles.
 #include "window.h"
 
 #include <QApplication>
@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "../control_library.h"
 #include "../win_messages.h"
 #include "../win_styles.h"
 #include "../win_user.h"
@@ -130,6 +131,25 @@ int GetDlgCtrlID(HWND control) {
 
 LRESULT SendDlgItemMessage(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam) {
   return SendMessage(GetDlgItem(dialog, id), message, wParam, lParam);
+}
+
+LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (!IsWindow(window)) return 0;
+  switch (message) {
+    case WM_SETTEXT:
+      window->Text = FromAnsi(reinterpret_cast<LPCSTR>(lParam));
+      return TRUE;
+    case WM_GETTEXT:
+      return CopyAnsi(window->Text, reinterpret_cast<LPSTR>(lParam), static_cast<int>(wParam));
+    case WM_GETTEXTLENGTH:
+      return window->Text.size();
+    default:
+      return 0;
+  }
+}
+
+QWidget* GetWindowWidget(HWND window) {
+  return IsWindow(window) ? window->Widget.data() : nullptr;
 }
 
 BOOL SetWindowText(HWND window, LPCSTR text) {

@@ -256,6 +256,11 @@ int GetClassName(HWND window, LPSTR buffer, int size) {
   return CopyAnsi(QString::fromStdString(window->ClassName), buffer, size);
 }
 
+LONG GetWindowLong(HWND window, int index) {
+  if (!IsWindow(window) || index != GWL_STYLE) return 0;
+  return static_cast<LONG>(window->Style);
+}
+
 void SetDialogData(HWND dialog, void* data) {
   if (IsWindow(dialog)) dialog->DialogData = data;
 }

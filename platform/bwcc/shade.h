@@ -1,5 +1,5 @@
-// The frame control "BorShade": one file for the whole class, which reaches the window system
-// only through the platform's public calls. Keeps nothing; a frame's kind comes from its style.
+// The frame control "BorShade", whose class shade.cpp holds whole and adds through the
+// platform's public calls. Keeps nothing; a frame's kind comes from its template style.
 #pragma once
 
 #include "win_types.h"

@@ -3,8 +3,6 @@
 #include "blokka_app.h"
 
 #include "main_dialog.h"
-#include "owl/windows_object.h"
-#include "win_user.h"
 #if defined(BLOKKA_BWCC)
 #include "bwcc.h"
 #endif
@@ -28,6 +26,5 @@ void TBlokkaApp::InitMainWindow() {
 }
 
 BOOL TBlokkaApp::ProcessAppMsg(MSG* message) {
-  if (!KBHandlerWnd || !KBHandlerWnd->HWindow) return FALSE;
-  return IsDialogMessage(KBHandlerWnd->HWindow, message);
+  return ProcessDlgMsg(message);
 }

@@ -29,6 +29,8 @@ constexpr int SW_SHOW = 5;
 
 constexpr HBRUSH COLOR_WINDOW = 5;
 
+constexpr int GWL_STYLE = -16;
+
 HWND GetDlgItem(HWND dialog, int id);
 int GetDlgCtrlID(HWND control);
 BOOL SetDlgItemText(HWND dialog, int id, LPCSTR text);
@@ -51,6 +53,8 @@ HWND GetFocus();
 HWND SetFocus(HWND window);
 BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);
 int GetClassName(HWND window, LPSTR buffer, int size);
+// GWL_STYLE: the window's style, WS_DISABLED as enabling left it; 0 for any other index.
+LONG GetWindowLong(HWND window, int index);
 short GetKeyState(int virtualKey);
 
 int SetScrollPos(HWND window, int bar, int position, BOOL redraw);  // returns the old position

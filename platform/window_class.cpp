@@ -1,15 +1,19 @@
-// The registry of window classes, keyed by name without regard to ASCII case.
-// Keeps each registered class with its own copy of the name for the program's lifetime.
+// The one registry of window classes, keyed by name without regard to ASCII case, and the
+// class defaults. Keeps each class with its own copy of the name and its control factory.
 #include "window_class.h"
 
 #include <list>
 #include <string>
+
+#include "control_library.h"
+#include "win_user.h"
 
 namespace {
 
 struct RegisteredClass {
   std::string Name;
   WNDCLASS Attributes;
+  ControlFactory Factory;
 };
 
 bool SameClassName(const std::string& a, LPCSTR b) {
@@ -38,19 +42,49 @@ std::list<RegisteredClass>::iterator FindClass(LPCSTR name) {
   return registry.end();
 }
 
-}  // namespace
-
-BOOL RegisterClass(const WNDCLASS* windowClass) {
+BOOL AddClass(const WNDCLASS* windowClass, ControlFactory factory) {
   if (!windowClass || !windowClass->lpszClassName || !windowClass->lpszClassName[0] ||
       !windowClass->lpfnWndProc) {
     return FALSE;
   }
   if (FindClass(windowClass->lpszClassName) != Registry().end()) return FALSE;
-  RegisteredClass& added =
-      Registry().emplace_back(RegisteredClass{windowClass->lpszClassName, *windowClass});
+  RegisteredClass& added = Registry().emplace_back(
+      RegisteredClass{windowClass->lpszClassName, *windowClass, factory});
   added.Attributes.lpszClassName = added.Name.c_str();
   added.Attributes.lpszMenuName = nullptr;
   return TRUE;
+}
+
+}  // namespace
+
+WNDCLASS DefaultWindowClass(LPCSTR className, WNDPROC procedure) {
+  WNDCLASS windowClass;
+  windowClass.style = CS_HREDRAW | CS_VREDRAW;
+  windowClass.lpfnWndProc = procedure;
+  windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  windowClass.hbrBackground = COLOR_WINDOW + 1;
+  windowClass.lpszClassName = className;
+  return windowClass;
+}
+
+WNDCLASS DefaultDialogClass(LPCSTR className, WNDPROC procedure) {
+  WNDCLASS windowClass = DefaultWindowClass(className, procedure);
+  windowClass.cbWndExtra = DLGWINDOWEXTRA;
+  return windowClass;
+}
+
+BOOL RegisterClass(const WNDCLASS* windowClass) {
+  return AddClass(windowClass, nullptr);
+}
+
+BOOL RegisterControlClass(const WNDCLASS* windowClass, ControlFactory factory) {
+  return factory ? AddClass(windowClass, factory) : FALSE;
+}
+
+ControlFactory GetClassFactory(LPCSTR className) {
+  if (!className) return nullptr;
+  auto it = FindClass(className);
+  return it == Registry().end() ? nullptr : it->Factory;
 }
 
 BOOL UnregisterClass(LPCSTR className, HINSTANCE) {

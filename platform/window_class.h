@@ -26,6 +26,13 @@ struct WNDCLASS {
   LPCSTR lpszClassName = nullptr;
 };
 
+// The attributes that every class of the layer, of a control library and of the program starts
+// from, so that all their windows agree: redrawn when resized, the arrow cursor, the window
+// colour as background, no extra bytes, no icon.
+WNDCLASS DefaultWindowClass(LPCSTR className, WNDPROC procedure);
+// The same for a dialog class, which reserves DLGWINDOWEXTRA bytes.
+WNDCLASS DefaultDialogClass(LPCSTR className, WNDPROC procedure);
+
 // Class names match without regard to ASCII case. Registering a name twice fails.
 BOOL RegisterClass(const WNDCLASS* windowClass);
 BOOL UnregisterClass(LPCSTR className, HINSTANCE instance);

@@ -10,33 +10,13 @@
 
 namespace {
 
-bool IsRegistered(LPCSTR className) {
-  WNDCLASS existing;
-  return GetClassInfo(nullptr, className, &existing) != FALSE;
-}
-
 bool RegisterDialogClass() {
-  if (IsRegistered(BWCC_DIALOG_CLASS)) return true;
-  WNDCLASS windowClass;
-  windowClass.style = CS_HREDRAW | CS_VREDRAW;
-  windowClass.lpfnWndProc = BorDefDialogProc;
-  windowClass.cbWndExtra = DLGWINDOWEXTRA;
-  windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  WNDCLASS existing;
+  if (GetClassInfo(nullptr, BWCC_DIALOG_CLASS, &existing)) return true;
+  WNDCLASS windowClass = DefaultDialogClass(BWCC_DIALOG_CLASS, BorDefDialogProc);
   // No background brush: the dialog look paints the whole face itself.
-  windowClass.lpszClassName = BWCC_DIALOG_CLASS;
+  windowClass.hbrBackground = 0;
   return RegisterClass(&windowClass) != FALSE;
-}
-
-bool RegisterShadeClass() {
-  if (!IsRegistered(SHADE_CLASS)) {
-    WNDCLASS windowClass;
-    windowClass.lpfnWndProc = ShadeProcedure;
-    windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    windowClass.lpszClassName = SHADE_CLASS;
-    if (!RegisterClass(&windowClass)) return false;
-  }
-  RegisterShadeFactory();
-  return true;
 }
 
 }  // namespace
@@ -45,7 +25,7 @@ extern "C" {
 
 BOOL BorRegister(void) {
   bool dialog = RegisterDialogClass();
-  bool shade = RegisterShadeClass();
+  bool shade = RegisterShadeClass() != FALSE;
   return dialog && shade ? TRUE : FALSE;
 }
 

@@ -13,7 +13,7 @@
 #include <algorithm>
 
 #include "bevel.h"
-#include "qt/window.h"
+#include "control_library.h"
 
 namespace {
 
@@ -291,7 +291,7 @@ QStyle* LookStyle() {
 }  // namespace
 
 void ApplyDialogLook(HWND dialog) {
-  QWidget* widget = dialog->Widget;
+  QWidget* widget = GetWindowWidget(dialog);
   if (!widget || HasLook(*widget)) return;
   QStyle* style = LookStyle();
   widget->setPalette(BevelPalette());

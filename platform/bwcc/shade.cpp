@@ -1,14 +1,12 @@
-// The frame control "BorShade": a widget that paints a recessed or raised box and stacks
-// itself beneath the controls of its dialog. Keeps each frame's kind and template area.
+// The frame control "BorShade": its class, added through the platform's public calls, and a
+// widget that paints a box beneath its dialog's controls. Keeps each frame's kind and area.
 #include "shade.h"
 
 #include <QPaintEvent>
 #include <QWidget>
 
 #include "bevel.h"
-#include "qt/control_factory.h"
-#include "qt/window.h"
-#include "win_messages.h"
+#include "control_library.h"
 
 namespace {
 
@@ -58,20 +56,9 @@ QWidget* MakeShade(const ControlTemplate& control, QWidget* dialog) {
 
 }  // namespace
 
-LRESULT ShadeProcedure(HWND frame, UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_SETTEXT:
-      frame->Text = FromAnsi(reinterpret_cast<LPCSTR>(lParam));
-      return TRUE;
-    case WM_GETTEXT:
-      return CopyAnsi(frame->Text, reinterpret_cast<LPSTR>(lParam), static_cast<int>(wParam));
-    case WM_GETTEXTLENGTH:
-      return frame->Text.size();
-    default:
-      return 0;
-  }
-}
-
-void RegisterShadeFactory() {
-  RegisterControlFactory(SHADE_CLASS, MakeShade);
+BOOL RegisterShadeClass() {
+  WNDCLASS existing;
+  if (GetClassInfo(nullptr, SHADE_CLASS, &existing)) return TRUE;
+  WNDCLASS windowClass = DefaultWindowClass(SHADE_CLASS, DefWindowProc);
+  return RegisterControlClass(&windowClass, MakeShade);
 }

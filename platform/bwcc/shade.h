@@ -1,12 +1,11 @@
-// The frame control "BorShade": its window procedure and the factory of its widget.
-// Keeps nothing; a frame's kind comes from its template style.
+// The frame control "BorShade", whose class shade.cpp holds whole and adds through the
+// platform's public calls. Keeps nothing; a frame's kind comes from its template style.
 #pragma once
 
 #include "win_types.h"
 
 inline constexpr const char* SHADE_CLASS = "BorShade";
 
-// Answers the window text, which a frame keeps but does not show.
-LRESULT ShadeProcedure(HWND frame, UINT message, WPARAM wParam, LPARAM lParam);
-// Makes "BorShade" controls with the frame widget; may be called again.
-void RegisterShadeFactory();
+// Registers "BorShade" unless a class of that name exists; TRUE when it exists afterwards.
+// A frame keeps its window text without showing it: its procedure is DefWindowProc.
+BOOL RegisterShadeClass();

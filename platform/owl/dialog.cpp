@@ -30,13 +30,9 @@ LPCSTR TDialog::GetClassName() {
 }
 
 void TDialog::GetWindowClass(WNDCLASS& windowClass) {
-  windowClass = WNDCLASS{};
-  windowClass.style = CS_HREDRAW | CS_VREDRAW;
-  windowClass.lpfnWndProc = DefDlgProc;
-  windowClass.cbWndExtra = DLGWINDOWEXTRA;
+  // Register names the class afterwards, with GetClassName.
+  windowClass = DefaultDialogClass(nullptr, DefDlgProc);
   windowClass.hInstance = Module ? Module->hInstance : nullptr;
-  windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  windowClass.hbrBackground = COLOR_WINDOW + 1;
 }
 
 BOOL TDialog::Create() {

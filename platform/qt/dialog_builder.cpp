@@ -7,13 +7,14 @@
 #include <QPointer>
 #include <QWindow>
 
+#include "../control_library.h"
 #include "../dialog_template.h"
 #include "../program_resources.h"
 #include "../win_messages.h"
 #include "../win_styles.h"
 #include "../win_user.h"
 #include "../window_class.h"
-#include "control_factory.h"
+#include "builtin_controls.h"
 #include "cursor.h"
 #include "dialog_font.h"
 #include "disabled_owner.h"
@@ -40,13 +41,7 @@ class DialogWidget : public QWidget {
 
 void RegisterDialogClass() {
   static const bool registered = [] {
-    WNDCLASS windowClass;
-    windowClass.style = CS_HREDRAW | CS_VREDRAW;
-    windowClass.lpfnWndProc = DefDlgProc;
-    windowClass.cbWndExtra = DLGWINDOWEXTRA;
-    windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = COLOR_WINDOW + 1;
-    windowClass.lpszClassName = DIALOG_CLASS_NAME;
+    WNDCLASS windowClass = DefaultDialogClass(DIALOG_CLASS_NAME, DefDlgProc);
     return RegisterClass(&windowClass) != FALSE;
   }();
   (void)registered;
@@ -68,11 +63,11 @@ bool SetTabFocusPolicy(QWidget* widget, DWORD style) {
   return (style & WS_TABSTOP) != 0;
 }
 
-// Makes one control; false when its class or its factory is unknown.
+// Makes one control; false when its class is unknown or was registered without a factory.
 bool CreateControl(HWND dialog, const ControlTemplate& control) {
   WNDCLASS windowClass;
   if (!GetClassInfo(nullptr, control.ClassName.c_str(), &windowClass)) return false;
-  ControlFactory factory = FindControlFactory(control.ClassName);
+  ControlFactory factory = GetClassFactory(control.ClassName.c_str());
   if (!factory) return false;
   QWidget* widget = factory(control, dialog->Widget);
   if (!widget) return false;

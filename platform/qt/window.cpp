@@ -1,5 +1,5 @@
-// The window handle calls that do not depend on a control's kind: lookup, messages,
-// enabling, showing, focus, destruction. Keeps the set of live handles.
+// The window handle calls that do not depend on a control's kind: lookup, messages, the
+// default window procedure, enabling, showing, focus, destruction. Keeps the set of live handles.
 #include "window.h"
 
 #include <QApplication>
@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "../control_library.h"
 #include "../win_messages.h"
 #include "../win_styles.h"
 #include "../win_user.h"
@@ -132,6 +133,25 @@ LRESULT SendDlgItemMessage(HWND dialog, int id, UINT message, WPARAM wParam, LPA
   return SendMessage(GetDlgItem(dialog, id), message, wParam, lParam);
 }
 
+LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (!IsWindow(window)) return 0;
+  switch (message) {
+    case WM_SETTEXT:
+      window->Text = FromAnsi(reinterpret_cast<LPCSTR>(lParam));
+      return TRUE;
+    case WM_GETTEXT:
+      return CopyAnsi(window->Text, reinterpret_cast<LPSTR>(lParam), static_cast<int>(wParam));
+    case WM_GETTEXTLENGTH:
+      return window->Text.size();
+    default:
+      return 0;
+  }
+}
+
+QWidget* GetWindowWidget(HWND window) {
+  return IsWindow(window) ? window->Widget.data() : nullptr;
+}
+
 BOOL SetWindowText(HWND window, LPCSTR text) {
   return SendMessage(window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)) ? TRUE : FALSE;
 }
@@ -234,6 +254,11 @@ BOOL InvalidateRect(HWND window, const RECT* rect, BOOL) {
 int GetClassName(HWND window, LPSTR buffer, int size) {
   if (!IsWindow(window)) return CopyAnsi(QString(), buffer, size);
   return CopyAnsi(QString::fromStdString(window->ClassName), buffer, size);
+}
+
+LONG GetWindowLong(HWND window, int index) {
+  if (!IsWindow(window) || index != GWL_STYLE) return 0;
+  return static_cast<LONG>(window->Style);
 }
 
 void SetDialogData(HWND dialog, void* data) {

@@ -15,14 +15,8 @@
 void RegisterMainWindowClass() {
   WNDCLASS existing;
   if (GetClassInfo(nullptr, "bordlg_MainWinDlg", &existing)) return;
-  WNDCLASS windowClass;
-  windowClass.style = CS_HREDRAW | CS_VREDRAW;
-  windowClass.lpfnWndProc = BorDefDialogProc;
-  windowClass.cbWndExtra = DLGWINDOWEXTRA;
+  WNDCLASS windowClass = DefaultDialogClass("bordlg_MainWinDlg", BorDefDialogProc);
   windowClass.hIcon = LoadIcon(GetModuleInstance(), "Blokka");
-  windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  windowClass.hbrBackground = COLOR_WINDOW + 1;
-  windowClass.lpszClassName = "bordlg_MainWinDlg";
   ASSERT_TRUE(RegisterClass(&windowClass));
 }
 

@@ -6,7 +6,7 @@
 
 #include "bwcc.h"
 #include "bwcc_test_support.h"
-#include "qt/control_factory.h"
+#include "control_library.h"
 #include "qt/window.h"
 #include "window_class.h"
 
@@ -24,7 +24,7 @@ TEST_F(EntryPoints, register_may_be_called_more_than_once_and_provides_both_clas
   WNDCLASS frameClass;
   ASSERT_TRUE(GetClassInfo(nullptr, "BorShade", &frameClass));
   EXPECT_NE(frameClass.lpfnWndProc, nullptr);
-  EXPECT_NE(FindControlFactory("BORSHADE"), nullptr);
+  EXPECT_NE(GetClassFactory("BORSHADE"), nullptr);
 }
 
 struct MissingTemplate {

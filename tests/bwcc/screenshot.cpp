@@ -27,14 +27,8 @@ BOOL FillMainDialog(HWND dialog, UINT message, WPARAM, LPARAM) {
 
 QPixmap GrabMainDialog() {
   BorRegister();
-  WNDCLASS mainClass;
-  mainClass.style = CS_HREDRAW | CS_VREDRAW;
-  mainClass.lpfnWndProc = BorDefDialogProc;
-  mainClass.cbWndExtra = DLGWINDOWEXTRA;
+  WNDCLASS mainClass = DefaultDialogClass("bordlg_MainWinDlg", BorDefDialogProc);
   mainClass.hIcon = LoadIcon(GetModuleInstance(), "Blokka");
-  mainClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  mainClass.hbrBackground = COLOR_WINDOW + 1;
-  mainClass.lpszClassName = "bordlg_MainWinDlg";
   RegisterClass(&mainClass);
   HWND dialog = BorCreateDialog(GetModuleInstance(), "Blokka", nullptr, FillMainDialog, 0);
   if (!dialog) return QPixmap();

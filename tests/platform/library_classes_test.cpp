@@ -1,11 +1,11 @@
-// Tests that a library can add window classes: the BWCC templates, whose dialog classes and
-// "BorShade" frames are registered here as libbwcc would, build with their tab order.
+// Tests that a library can add window classes through the public calls: the BWCC templates,
+// whose dialog classes and "BorShade" frames are registered here as libbwcc would, build.
 #include <QApplication>
 #include <QFrame>
 #include <QLineEdit>
 #include <QTest>
 
-#include "qt/control_factory.h"
+#include "control_library.h"
 #include "qt/window.h"
 #include "window_class.h"
 #include "window_test_support.h"
@@ -20,10 +20,6 @@ LRESULT LibraryDialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM 
   return DefDlgProc(dialog, message, wParam, lParam);
 }
 
-LRESULT FrameProcedure(HWND, UINT, WPARAM, LPARAM) {
-  return 0;
-}
-
 QWidget* MakeFrame(const ControlTemplate& control, QWidget* dialog) {
   auto* frame = new QFrame(dialog);
   frame->setFrameStyle(QFrame::Panel |
@@ -33,19 +29,17 @@ QWidget* MakeFrame(const ControlTemplate& control, QWidget* dialog) {
   return frame;
 }
 
+// The frame class as a library registers it: its widgets from MakeFrame, its window text kept
+// by the default window procedure.
+bool RegisterFrameClass() {
+  WNDCLASS frameClass = DefaultWindowClass("BorShade", DefWindowProc);
+  return RegisterControlClass(&frameClass, MakeFrame) != FALSE;
+}
+
 void RegisterLibraryClasses() {
   static const bool registered = [] {
-    WNDCLASS dialogClass;
-    dialogClass.lpfnWndProc = LibraryDialogProcedure;
-    dialogClass.cbWndExtra = DLGWINDOWEXTRA;
-    dialogClass.lpszClassName = "bordlg";
-    RegisterClass(&dialogClass);
-    WNDCLASS frameClass;
-    frameClass.lpfnWndProc = FrameProcedure;
-    frameClass.lpszClassName = "BorShade";
-    RegisterClass(&frameClass);
-    RegisterControlFactory("BorShade", MakeFrame);
-    return true;
+    WNDCLASS dialogClass = DefaultDialogClass("bordlg", LibraryDialogProcedure);
+    return RegisterClass(&dialogClass) && RegisterFrameClass();
   }();
   EXPECT_TRUE(registered);
 }
@@ -78,8 +72,11 @@ TEST_F(LibraryClasses, bwcc_main_dialog_builds_with_frames_and_its_own_tab_order
   GetClassName(window, className, sizeof className);
   EXPECT_STREQ(className, "bordlg_MainWinDlg");
   EXPECT_EQ(window->Widget->windowTitle(), "BLOKKA v1.0g  Text Re-Formatter  [BWCC Version]");
-  EXPECT_TRUE(qobject_cast<QFrame*>(WidgetOf(window, 107)));
+  EXPECT_TRUE(qobject_cast<QFrame*>(WidgetOf(window, 107))) << "the frame class's factory made it";
   EXPECT_FALSE(qobject_cast<QLineEdit*>(WidgetOf(window, 101))->hasFrame());
+  HWND frame = GetDlgItem(window, 107);
+  EXPECT_TRUE(SetWindowText(frame, "Input"));
+  EXPECT_EQ(TextOf(window, 107), "Input") << "the default window procedure keeps the text";
 
   SetFocus(GetDlgItem(window, 101));
   std::vector<int> order{FocusedId()};
@@ -94,6 +91,21 @@ TEST_F(LibraryClasses, bwcc_main_dialog_builds_with_frames_and_its_own_tab_order
   EXPECT_GT(LibraryProcedureCalls, 0) << "the dialog's messages pass the library's procedure";
   EXPECT_EQ(Log.back(), (Notification{IDOK, BN_CLICKED}));
   delete dialog;
+}
+
+// A class registered without a factory has a procedure but no widget: a template that uses it
+// makes no dialog, also where the name once had a factory.
+TEST_F(LibraryClasses, frame_class_without_a_factory_makes_no_dialog) {
+  ASSERT_TRUE(UnregisterClass("BorShade", nullptr));
+  WNDCLASS frameClass = DefaultWindowClass("BorShade", DefWindowProc);
+  ASSERT_TRUE(RegisterClass(&frameClass));
+  auto* dialog = new LibraryMainDialog(nullptr, "Blokka", &Log);
+  EXPECT_FALSE(dialog->Create());
+  EXPECT_EQ(dialog->HWindow, nullptr);
+  EXPECT_EQ(CountLiveWindows(), 0);
+  delete dialog;
+  ASSERT_TRUE(UnregisterClass("BorShade", nullptr));
+  ASSERT_TRUE(RegisterFrameClass());
 }
 
 TEST_F(LibraryClasses, bwcc_about_and_file_open_run_in_the_library_class) {

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "control_library.h"
 #include "qt/window.h"
 
 void PrintTo(const Notification& notification, std::ostream* out) {
@@ -119,8 +120,7 @@ void RecordingDialog::HandleExit(RTMessage message) {
 }
 
 QWidget* WidgetOf(HWND dialog, int id) {
-  HWND control = GetDlgItem(dialog, id);
-  return control ? control->Widget.data() : nullptr;
+  return GetWindowWidget(GetDlgItem(dialog, id));
 }
 
 int FocusedId() {

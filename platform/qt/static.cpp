@@ -1,0 +1,81 @@
+// The built-in class "Static": text, with "&" mnemonics underlined, or an icon. Keeps nothing
+// beyond its widget; the window text it was given is kept by the default window procedure.
+#include <QLabel>
+
+#include "../control_library.h"
+#include "../win_messages.h"
+#include "../win_styles.h"
+#include "../win_user.h"
+#include "builtin_controls.h"
+#include "icon.h"
+#include "window.h"
+
+namespace {
+
+// Static text shows "&x" as an underlined x unless SS_NOPREFIX; "&&" shows one "&".
+void ShowStaticText(QLabel* label, DWORD style, const QString& text) {
+  QString lines = text;
+  lines.remove(QLatin1Char('\r'));
+  if (style & SS_NOPREFIX) {
+    label->setTextFormat(Qt::PlainText);
+    label->setText(lines);
+    return;
+  }
+  QString html;
+  bool mnemonic = false;
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    QChar c = lines[i];
+    if (c == QLatin1Char('&') && i + 1 < lines.size()) {
+      QChar next = lines[++i];
+      if (next == QLatin1Char('&')) {
+        html += QStringLiteral("&amp;");
+      } else {
+        html += QStringLiteral("<u>") + QString(next).toHtmlEscaped() + QStringLiteral("</u>");
+        mnemonic = true;
+      }
+    } else if (c == QLatin1Char('\n')) {
+      html += QStringLiteral("<br>");
+    } else {
+      html += QString(c).toHtmlEscaped();
+    }
+  }
+  label->setTextFormat(mnemonic ? Qt::RichText : Qt::PlainText);
+  label->setText(mnemonic ? html
+                          : QString(lines).replace(QStringLiteral("&&"), QStringLiteral("&")));
+}
+
+QWidget* MakeStatic(const ControlTemplate& control, QWidget* dialog) {
+  auto* label = new QLabel(dialog);
+  DWORD kind = control.Style & SS_TYPEMASK;
+  if (kind == SS_ICON) {
+    if (HICON icon = LoadIcon(nullptr, control.Text.c_str())) label->setPixmap(IconPixmap(icon));
+    return label;
+  }
+  Qt::Alignment horizontal = kind == SS_CENTER  ? Qt::AlignHCenter
+                             : kind == SS_RIGHT ? Qt::AlignRight
+                                                : Qt::AlignLeft;
+  label->setAlignment(horizontal | Qt::AlignTop);
+  label->setWordWrap(true);
+  ShowStaticText(label, control.Style, FromAnsi(control.Text.c_str()));
+  return label;
+}
+
+LRESULT StaticProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* label = qobject_cast<QLabel*>(GetWindowWidget(window));
+  if (!label) return 0;
+  if (message == WM_SETTEXT) {
+    auto style = static_cast<DWORD>(GetWindowLong(window, GWL_STYLE));
+    if ((style & SS_TYPEMASK) != SS_ICON) {
+      ShowStaticText(label, style, FromAnsi(reinterpret_cast<LPCSTR>(lParam)));
+    }
+  }
+  // The text as set, "&" included, is what WM_GETTEXT answers.
+  return DefWindowProc(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+BOOL RegisterStaticClass() {
+  WNDCLASS windowClass = DefaultWindowClass("Static", StaticProcedure);
+  return RegisterControlClass(&windowClass, MakeStatic);
+}

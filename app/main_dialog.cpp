@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "ascii_case.h"
 #include "main_state.h"
 #include "main_window_class.h"
 #include "output_name.h"
@@ -35,20 +36,6 @@ std::string ReadField(HWND dialog, int id) {
 // gets its own copy of the text.
 void WriteField(HWND dialog, int id, std::string text) {
   SetDlgItemText(dialog, id, text.c_str());
-}
-
-unsigned char FoldAscii(unsigned char c) {
-  return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 'a' + 'A') : c;
-}
-
-// Only a to z fold; accented letters compare as they are, whatever the locale.
-bool EqualIgnoringAsciiCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (FoldAscii(static_cast<unsigned char>(a[i])) != FoldAscii(static_cast<unsigned char>(b[i])))
-      return false;
-  }
-  return true;
 }
 
 // Two texts for one file (a link, a relative and an absolute path, another case) count as the

@@ -5,6 +5,7 @@
 #include <list>
 #include <string>
 
+#include "ascii_case.h"
 #include "control_library.h"
 #include "win_user.h"
 
@@ -16,18 +17,6 @@ struct RegisteredClass {
   ControlFactory Factory;
 };
 
-bool SameClassName(const std::string& a, LPCSTR b) {
-  std::size_t i = 0;
-  for (; i < a.size() && b[i]; ++i) {
-    unsigned char ca = static_cast<unsigned char>(a[i]);
-    unsigned char cb = static_cast<unsigned char>(b[i]);
-    if (ca >= 'a' && ca <= 'z') ca = static_cast<unsigned char>(ca - 32);
-    if (cb >= 'a' && cb <= 'z') cb = static_cast<unsigned char>(cb - 32);
-    if (ca != cb) return false;
-  }
-  return i == a.size() && b[i] == '\0';
-}
-
 // A list, so that the names handed out by GetClassInfo stay where they are.
 std::list<RegisteredClass>& Registry() {
   static std::list<RegisteredClass> registry;
@@ -37,7 +26,7 @@ std::list<RegisteredClass>& Registry() {
 std::list<RegisteredClass>::iterator FindClass(LPCSTR name) {
   auto& registry = Registry();
   for (auto it = registry.begin(); it != registry.end(); ++it) {
-    if (SameClassName(it->Name, name)) return it;
+    if (EqualIgnoringAsciiCase(it->Name, name)) return it;
   }
   return registry.end();
 }

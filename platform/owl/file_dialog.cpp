@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include "../ascii_case.h"
 #include "../path_case.h"
 #include "../win_messages.h"
 #include "../win_user.h"
@@ -15,11 +16,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-unsigned char FoldAscii(char c) {
-  auto u = static_cast<unsigned char>(c);
-  return (u >= 'a' && u <= 'z') ? static_cast<unsigned char>(u - 'a' + 'A') : u;
-}
 
 bool MatchWildcards(const char* name, const char* pattern) {
   if (*pattern == '\0') return *name == '\0';
@@ -30,7 +26,10 @@ bool MatchWildcards(const char* name, const char* pattern) {
     }
   }
   if (*name == '\0') return false;
-  if (*pattern != '?' && FoldAscii(*pattern) != FoldAscii(*name)) return false;
+  if (*pattern != '?' && UpperAscii(static_cast<unsigned char>(*pattern)) !=
+                             UpperAscii(static_cast<unsigned char>(*name))) {
+    return false;
+  }
   return MatchWildcards(name + 1, pattern + 1);
 }
 

@@ -3,6 +3,7 @@
 #include <QPushButton>
 #include <vector>
 
+#include "../ascii_case.h"
 #include "../win_messages.h"
 #include "../win_styles.h"
 #include "../win_user.h"
@@ -74,8 +75,7 @@ char MnemonicOf(const std::string& text) {
       ++i;
       continue;
     }
-    char c = text[i + 1];
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    return LowerAscii(text[i + 1]);
   }
   return 0;
 }

@@ -238,19 +238,39 @@ TEST(ProgramResources, are_the_standard_script_and_its_icon) {
   EXPECT_EQ(ToResourceName("Blokka").Text, "Blokka");
 }
 
+// Headers that the scripts below include.
+std::optional<std::string> ReadTestHeader(std::string_view name) {
+  static const std::map<std::string, std::string, std::less<>> headers = {
+      {"ids.h", "#pragma once\n#define IDC_A 5\n"},
+      {"bad_number.h", "// ids\n#define IDC_B 0x1G\n"},
+      {"statement.h", "#define IDC_C 7\nA ICON \"a.icon\"\n"},
+      {"nested.h", "\n#include \"bad_number.h\"\n"},
+      {"self.h", "#include \"self.h\"\n#define IDC_S 9\n"},
+  };
+  auto found = headers.find(name);
+  if (found == headers.end()) return std::nullopt;
+  return found->second;
+}
+
 struct MalformedRow {
   const char* Name;
   const char* Script;
+  const char* File;  // the included file that holds the error; empty: the script
   int Line;
   const char* MessagePart;
 };
 
+void PrintTo(const MalformedRow& row, std::ostream* out) {
+  *out << row.Name;
+}
+
 class MalformedScript : public testing::TestWithParam<MalformedRow> {};
 
-TEST_P(MalformedScript, is_refused_with_its_line) {
+TEST_P(MalformedScript, is_refused_with_its_file_and_line) {
   const MalformedRow& row = GetParam();
-  ScriptParse parse = ParseResourceScript(row.Script);
+  ScriptParse parse = ParseResourceScript(row.Script, ReadTestHeader);
   ASSERT_TRUE(parse.Error);
+  EXPECT_EQ(parse.Error->File, row.File);
   EXPECT_EQ(parse.Error->Line, row.Line);
   EXPECT_NE(parse.Error->Message.find(row.MessagePart), std::string::npos) << parse.Error->Message;
   EXPECT_TRUE(parse.Script.Dialogs.empty());
@@ -263,20 +283,37 @@ TEST_P(MalformedScript, is_refused_with_its_line) {
 INSTANTIATE_TEST_SUITE_P(
     Parser, MalformedScript,
     testing::Values(
-        MalformedRow{"unterminated_string", OK_HEAD "CONTROL \"abc\nEND\n", 3, "unterminated"},
-        MalformedRow{"unknown_symbol", OK_HEAD "CONTROL \"\", 1, \"Edit\", WS_CHILDISH, 1, 2, 3, 4\nEND\n", 3, "unknown symbol"},
-        MalformedRow{"missing_comma", OK_HEAD "CONTROL \"\", 1 \"Edit\", 0, 1, 2, 3, 4\nEND\n", 3, "expected \",\""},
-        MalformedRow{"missing_end", OK_HEAD "CONTROL \"\", 1, \"Edit\", 0, 1, 2, 3, 4\n", 4, "expected CONTROL or END"},
-        MalformedRow{"missing_begin", "A DIALOG 1, 2, 3, 4\nCONTROL \"\", 1, \"Edit\", 0, 1, 2, 3, 4\n", 2, "expected STYLE"},
-        MalformedRow{"short_rectangle", "A DIALOG 1, 2, 3\nBEGIN\nEND\n", 2, "expected"},
-        MalformedRow{"malformed_number", "A DIALOG 1, 2x, 3, 4\nBEGIN\nEND\n", 1, "malformed number"},
-        MalformedRow{"number_too_large", "A DIALOG 1, 2, 3, 70000\nBEGIN\nEND\n", 1, "out of range"},
-        MalformedRow{"unknown_resource_kind", "A MENU\n", 1, "expected DIALOG or ICON"},
-        MalformedRow{"unknown_escape", OK_HEAD "CONTROL \"\\q\", 1, \"Edit\", 0, 1, 2, 3, 4\nEND\n", 3, "unknown escape"},
-        MalformedRow{"stray_character", "A DIALOG 1, 2, 3, 4 ;\nBEGIN\nEND\n", 1, "unexpected character"},
-        MalformedRow{"dialog_twice", "A DIALOG 1, 2, 3, 4\nBEGIN\nEND\na DIALOG 1, 2, 3, 4\nBEGIN\nEND\n", 4, "twice"},
-        MalformedRow{"icon_without_file", "A ICON\n", 2, "icon file name"},
-        MalformedRow{"zero_font_size", "A DIALOG 1, 2, 3, 4\nFONT 0, \"x\"\nBEGIN\nEND\n", 2, "positive"}),
+        MalformedRow{"unterminated_string", OK_HEAD "CONTROL \"abc\nEND\n", "", 3, "unterminated"},
+        MalformedRow{"unknown_style_name", OK_HEAD "CONTROL \"\", 1, \"Edit\", WS_CHILDISH, 1, 2, 3, 4\nEND\n", "", 3, "unknown name WS_CHILDISH"},
+        MalformedRow{"unknown_id_name", "#include \"ids.h\"\n" OK_HEAD "CONTROL \"\", IDC_AA, \"Edit\", 0, 1, 2, 3, 4\nEND\n", "", 4, "unknown name IDC_AA"},
+        MalformedRow{"name_as_a_coordinate", OK_HEAD "CONTROL \"\", 1, \"Edit\", 0, 1, 2, X, 4\nEND\n", "", 3, "unknown name X"},
+        MalformedRow{"missing_comma", OK_HEAD "CONTROL \"\", 1 \"Edit\", 0, 1, 2, 3, 4\nEND\n", "", 3, "expected \",\""},
+        MalformedRow{"missing_end", OK_HEAD "CONTROL \"\", 1, \"Edit\", 0, 1, 2, 3, 4\n", "", 4, "expected CONTROL or END"},
+        MalformedRow{"missing_begin", "A DIALOG 1, 2, 3, 4\nCONTROL \"\", 1, \"Edit\", 0, 1, 2, 3, 4\n", "", 2, "expected STYLE"},
+        MalformedRow{"short_rectangle", "A DIALOG 1, 2, 3\nBEGIN\nEND\n", "", 2, "expected"},
+        MalformedRow{"malformed_number", "A DIALOG 1, 2x, 3, 4\nBEGIN\nEND\n", "", 1, "malformed number 2x"},
+        MalformedRow{"bare_hex_prefix", OK_HEAD "CONTROL \"\", 1, \"Edit\", 0x, 1, 2, 3, 4\nEND\n", "", 3, "malformed number 0x"},
+        MalformedRow{"number_too_large", "A DIALOG 1, 2, 3, 70000\nBEGIN\nEND\n", "", 1, "out of range"},
+        MalformedRow{"negative_style", "A DIALOG 1, 2, 3, 4\nSTYLE -1\nBEGIN\nEND\n", "", 2, "style out of range"},
+        MalformedRow{"unknown_resource_kind", "A MENU\n", "", 1, "expected DIALOG or ICON"},
+        MalformedRow{"unknown_escape", OK_HEAD "CONTROL \"\\q\", 1, \"Edit\", 0, 1, 2, 3, 4\nEND\n", "", 3, "unknown escape"},
+        MalformedRow{"stray_character", "A DIALOG 1, 2, 3, 4 ;\nBEGIN\nEND\n", "", 1, "unexpected character"},
+        MalformedRow{"hash_after_a_token", "A DIALOG 1, 2, 3, 4 #define B 1\nBEGIN\nEND\n", "", 1, "unexpected character '#'"},
+        MalformedRow{"dialog_twice", "A DIALOG 1, 2, 3, 4\nBEGIN\nEND\na DIALOG 1, 2, 3, 4\nBEGIN\nEND\n", "", 4, "twice"},
+        MalformedRow{"icon_without_file", "A ICON\n", "", 2, "icon file name"},
+        MalformedRow{"zero_font_size", "A DIALOG 1, 2, 3, 4\nFONT 0, \"x\"\nBEGIN\nEND\n", "", 2, "positive"},
+        MalformedRow{"missing_include", "\n#include \"missing.h\"\n" OK_HEAD "END\n", "", 2, "cannot find included file missing.h"},
+        MalformedRow{"include_without_quotes", "#include <ids.h>\n", "", 1, "expected #include"},
+        MalformedRow{"unknown_directive", "#ifndef IDS\n", "", 1, "expected #include"},
+        MalformedRow{"define_without_value", "#define IDC_A\n", "", 1, "expected #include"},
+        MalformedRow{"define_of_a_number", "#define 5 6\n", "", 1, "expected #include"},
+        MalformedRow{"define_of_unknown_name", "#define IDC_A IDC_Z\n", "", 1, "unknown name IDC_Z"},
+        MalformedRow{"define_of_malformed_number", "\n\n#define IDC_A 12ab // twelve\n", "", 3, "malformed number 12ab"},
+        MalformedRow{"define_again_otherwise", "#include \"ids.h\"\n#define IDC_A 6\n", "", 2, "IDC_A defined again"},
+        MalformedRow{"built_in_name_redefined", "#define WS_CHILD 1\n", "", 1, "WS_CHILD defined again"},
+        MalformedRow{"bad_number_in_header", "#include \"bad_number.h\"\n", "bad_number.h", 2, "malformed number 0x1G"},
+        MalformedRow{"bad_number_two_headers_down", "#include \"nested.h\"\n", "bad_number.h", 2, "malformed number 0x1G"},
+        MalformedRow{"statement_in_header", "#include \"statement.h\"\n", "statement.h", 2, "holds only # lines"}),
     [](const testing::TestParamInfo<MalformedRow>& row) { return std::string(row.param.Name); });
 // clang-format on
 
@@ -301,6 +338,44 @@ TEST(Parser, reads_escapes_comments_hex_and_negative_ids) {
   EXPECT_EQ(dialog.Controls[0].X, -1);
   ASSERT_EQ(parse.Script.Icons.size(), 1u);
   EXPECT_EQ(parse.Script.Icons[0].FileName, "x.icon");
+}
+
+TEST(Parser, resolves_defined_names_wherever_a_number_stands) {
+  ScriptParse parse = ParseResourceScript(
+      "#include \"ids.h\"\n"
+      "  #  include \"ids.h\" // read once\n"
+      "#include \"self.h\"\n"
+      "#define IDC_A 5\n"
+      "#define IDD_A 0x20 // a template number\n"
+      "#define IDC_B IDC_A\n"
+      "#define IDC_NONE -1\n"
+      "#define BIT 0x8000\n"
+      "IDD_A DIALOG IDC_A, IDC_B, 0x10, 8\n"
+      "STYLE WS_CHILD | BIT\n"
+      "BEGIN\n"
+      "  CONTROL \"#define\", IDC_NONE, \"Static\", BIT | IDC_A, IDC_A, 0, 1, 1\n"
+      "  CONTROL \"\", IDC_B, \"Button\", 0, 0, 0, 1, 1\n"
+      "  CONTROL \"\", IDC_S, \"Button\", 0, 0, 0, 1, 1\n"
+      "END\n"
+      "IDC_NAME DIALOG 0, 0, 1, 1\n"
+      "BEGIN\n"
+      "END\n",
+      ReadTestHeader);
+  ASSERT_FALSE(parse.Error) << parse.Error->Line << ": " << parse.Error->Message;
+  ASSERT_EQ(parse.Script.Dialogs.size(), 2u);
+  const DialogTemplate& dialog = parse.Script.Dialogs[0];
+  EXPECT_EQ(dialog.Name.Number, 0x20);
+  EXPECT_EQ(dialog.X, 5);
+  EXPECT_EQ(dialog.Y, 5);
+  EXPECT_EQ(dialog.Cx, 16);
+  EXPECT_EQ(dialog.Style, 0x40008000u);
+  ASSERT_EQ(dialog.Controls.size(), 3u);
+  EXPECT_EQ(dialog.Controls[0].Text, "#define");
+  EXPECT_EQ(dialog.Controls[0].Id, -1);
+  EXPECT_EQ(dialog.Controls[0].Style, 0x8005u);
+  EXPECT_EQ(dialog.Controls[1].Id, 5);
+  EXPECT_EQ(dialog.Controls[2].Id, 9) << "a header that includes itself is read once";
+  EXPECT_EQ(parse.Script.Dialogs[1].Name.Text, "IDC_NAME") << "an undefined name is text";
 }
 
 TEST(Parser, takes_an_empty_script) {

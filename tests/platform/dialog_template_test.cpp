@@ -13,20 +13,31 @@
 
 namespace {
 
-std::string ReadResourceFile(const std::string& relative) {
-  std::ifstream file(std::string(BLOKKA_RESOURCES_DIR) + "/" + relative, std::ios::binary);
+std::optional<std::string> ReadFileText(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return std::nullopt;
   std::stringstream text;
   text << file.rdbuf();
   return text.str();
+}
+
+// The headers of the build's resource sets, from the folders the build takes them from.
+std::optional<std::string> ReadSourceHeader(std::string_view name) {
+  for (const char* folder : {BLOKKA_RESOURCES_DIR, BLOKKA_PLATFORM_DIR "/owl"}) {
+    std::optional<std::string> text = ReadFileText(folder + ("/" + std::string(name)));
+    if (text) return text;
+  }
+  return std::nullopt;
 }
 
 const ResourceScript& Script(const std::string& relative) {
   static std::map<std::string, ResourceScript> parsed;
   auto found = parsed.find(relative);
   if (found == parsed.end()) {
-    std::string text = ReadResourceFile(relative);
+    std::string text =
+        ReadFileText(std::string(BLOKKA_RESOURCES_DIR) + "/" + relative).value_or("");
     EXPECT_FALSE(text.empty()) << relative << " was not read";
-    ScriptParse parse = ParseResourceScript(text);
+    ScriptParse parse = ParseResourceScript(text, ReadSourceHeader);
     EXPECT_FALSE(parse.Error) << relative << ":" << parse.Error->Line << ": "
                               << parse.Error->Message;
     found = parsed.emplace(relative, std::move(parse.Script)).first;

@@ -1,5 +1,5 @@
-// The resource header of the program's dialogs: control ids and the file-open template's number.
-// Keeps each number once; both scripts #include it, as does the code.
+// The resource header of the program's dialogs: control ids, the file-open template's number
+// and the frame style bits. Keeps each number once; both scripts #include it, as does the code.
 #pragma once
 
 // Controls of the main dialog that the program binds.
@@ -19,3 +19,9 @@
 #define IDC_FILE_NAME_FRAME 4096
 #define IDC_FILE_PANEL 4097
 
+// Styles of the "BorShade" frame: its low digit chooses the kind.
+#define SHADE_RECESSED_BOX 1
+#define SHADE_RAISED_PANEL 6
+// Set on every frame of the styled templates. The frame control reads only the low digit, so
+// the bit changes nothing on screen; it is written so that each style keeps its value.
+#define SHADE_KEPT_BIT 0x8000

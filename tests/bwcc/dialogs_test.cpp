@@ -11,6 +11,7 @@
 #include "bwcc_test_support.h"
 #include "owl/file_dialog_ids.h"
 #include "qt/window.h"
+#include "tab_stops.h"
 
 namespace {
 
@@ -125,18 +126,7 @@ TEST_F(MainDialog, caption_ends_with_the_build_name) {
 }
 
 TEST_F(MainDialog, tab_order_is_input_browse_output_ok_exit_about) {
-  SetFocus(GetDlgItem(Dialog, IDC_INPUT));
-  std::vector<int> order{FocusedId()};
-  for (int i = 0; i < 6; ++i) {
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    order.push_back(FocusedId());
-  }
-  EXPECT_EQ(order, (std::vector<int>{IDC_INPUT, IDC_BROWSE, IDC_OUTPUT, IDOK, IDCANCEL, IDC_ABOUT,
-                                     IDC_INPUT}));
-  std::vector<int> backwards{FocusedId()};
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-  backwards.push_back(FocusedId());
-  EXPECT_EQ(backwards, (std::vector<int>{IDC_INPUT, IDC_ABOUT}));
+  ExpectTabOrder(Dialog, BWCC_MAIN_TAB_STOPS);
 }
 
 TEST_F(MainDialog, frames_keep_a_window_text_they_do_not_show) {

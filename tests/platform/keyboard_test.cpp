@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "qt/window.h"
+#include "tab_stops.h"
 #include "window_test_support.h"
 
 namespace {
@@ -49,15 +50,7 @@ const Qt::KeyboardModifiers ALT = Qt::AltModifier;
 INSTANTIATE_TEST_SUITE_P(
     MainDialog, DialogKeys,
     testing::Values(
-        KeyRow{"tab_moves_from_input_to_browse", IDC_INPUT, {{Qt::Key_Tab}}, {}, IDC_BROWSE},
-        KeyRow{"tab_twice_reaches_output", IDC_INPUT, {{Qt::Key_Tab}, {Qt::Key_Tab}}, {}, IDC_OUTPUT},
-        KeyRow{"tab_passes_labels", IDC_BROWSE, {{Qt::Key_Tab}}, {}, IDC_OUTPUT},
-        KeyRow{"tab_order_ok_then_about", IDC_OUTPUT, {{Qt::Key_Tab}, {Qt::Key_Tab}}, {}, IDC_ABOUT},
-        KeyRow{"tab_skips_the_progress_bar", IDC_ABOUT, {{Qt::Key_Tab}}, {}, IDCANCEL},
-        KeyRow{"tab_wraps_to_the_first_stop", IDCANCEL, {{Qt::Key_Tab}}, {}, IDC_INPUT},
-        KeyRow{"shift_tab_moves_back", IDC_BROWSE, {{Qt::Key_Tab, SHIFT}}, {}, IDC_INPUT},
         KeyRow{"backtab_moves_back", IDC_OUTPUT, {{Qt::Key_Backtab, SHIFT}}, {}, IDC_BROWSE},
-        KeyRow{"shift_tab_wraps_to_the_last_stop", IDC_INPUT, {{Qt::Key_Tab, SHIFT}}, {}, IDCANCEL},
         KeyRow{"alt_b_clicks_browse", IDC_INPUT, {{Qt::Key_B, ALT}}, {IDC_BROWSE}, IDC_INPUT},
         KeyRow{"alt_o_clicks_ok", IDC_OUTPUT, {{Qt::Key_O, ALT}}, {IDOK}, IDC_OUTPUT},
         KeyRow{"alt_a_clicks_about", IDC_INPUT, {{Qt::Key_A, ALT}}, {IDC_ABOUT}, IDC_INPUT},
@@ -72,6 +65,11 @@ INSTANTIATE_TEST_SUITE_P(
         KeyRow{"escape_exits", IDC_OUTPUT, {{Qt::Key_Escape}}, {IDCANCEL}, 0}),
     [](const testing::TestParamInfo<KeyRow>& row) { return std::string(row.param.Name); });
 // clang-format on
+
+TEST_F(MainDialogTest, tab_visits_the_stops_in_template_order_passing_labels_and_the_bar) {
+  ExpectTabOrder(Window, STANDARD_MAIN_TAB_STOPS);
+  EXPECT_TRUE(Clicks().empty());
+}
 
 TEST_F(MainDialogTest, letters_without_alt_are_typed_not_mnemonics) {
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_B);

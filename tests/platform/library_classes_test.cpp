@@ -7,6 +7,7 @@
 
 #include "qt/control_factory.h"
 #include "qt/window.h"
+#include "tab_stops.h"
 #include "window_class.h"
 #include "window_test_support.h"
 
@@ -81,14 +82,7 @@ TEST_F(LibraryClasses, bwcc_main_dialog_builds_with_frames_and_its_own_tab_order
   EXPECT_TRUE(qobject_cast<QFrame*>(WidgetOf(window, IDC_INPUT_FRAME)));
   EXPECT_FALSE(qobject_cast<QLineEdit*>(WidgetOf(window, IDC_INPUT))->hasFrame());
 
-  SetFocus(GetDlgItem(window, IDC_INPUT));
-  std::vector<int> order{FocusedId()};
-  for (int i = 0; i < 6; ++i) {
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    order.push_back(FocusedId());
-  }
-  EXPECT_EQ(order, (std::vector<int>{IDC_INPUT, IDC_BROWSE, IDC_OUTPUT, IDOK, IDCANCEL, IDC_ABOUT,
-                                     IDC_INPUT}));
+  ExpectTabOrder(window, BWCC_MAIN_TAB_STOPS);
 
   LibraryProcedureCalls = 0;
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);

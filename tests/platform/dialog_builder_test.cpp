@@ -1,7 +1,6 @@
 // Tests of the widgets built from templates: geometry in dialog units, control kinds, the
 // main window's frame and icon, the About box and file-open templates, creation failures.
 #include <QApplication>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -17,40 +16,50 @@
 
 namespace {
 
-DialogBaseUnits UnitsOfFont(const QFont& font) {
-  QFontMetrics metrics(font);
-  int width = metrics.horizontalAdvance(
-      QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-  return DialogBaseUnits{(width + 26) / 52, metrics.height()};
+// A rectangle in dialog units as the dialog's MapDialogRect gives it in pixels.
+QRect Mapped(HWND dialog, int x, int y, int cx, int cy) {
+  RECT rect{x, y, x + cx, y + cy};
+  EXPECT_TRUE(MapDialogRect(dialog, &rect));
+  return QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+}
+
+// Four dialog units across are one average character, eight down one line of the font.
+QSize CharacterCell(HWND dialog) {
+  return Mapped(dialog, 0, 0, 4, 8).size();
 }
 
 class MainGeometry : public MainDialogTest, public testing::WithParamInterface<int> {};
 
-TEST_P(MainGeometry, control_is_placed_in_dialog_units_of_the_dialog_font) {
+TEST_P(MainGeometry, control_lies_where_map_dialog_rect_puts_its_template_rectangle) {
   const DialogTemplate* dialog = ProgramResources().FindDialog(ToResourceName("Blokka"));
   ASSERT_NE(dialog, nullptr);
   const ControlTemplate& control = dialog->Controls[static_cast<std::size_t>(GetParam())];
-  DialogBaseUnits units = UnitsOfFont(Window->Widget->font());
-  PixelRect expected = MapDialogUnits(control.X, control.Y, control.Cx, control.Cy, units);
   QWidget* widget = Window->Children[static_cast<std::size_t>(GetParam())]->Widget;
-  EXPECT_EQ(widget->geometry(), QRect(expected.X, expected.Y, expected.Width, expected.Height));
-  RECT rect{control.X, control.Y, control.X + control.Cx, control.Y + control.Cy};
-  ASSERT_TRUE(MapDialogRect(Window, &rect));
-  EXPECT_EQ(rect.left, expected.X);
-  EXPECT_EQ(rect.bottom - rect.top, expected.Height);
+  EXPECT_EQ(widget->geometry(), Mapped(Window, control.X, control.Y, control.Cx, control.Cy));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryControl, MainGeometry, testing::Range(0, 9));
 
-TEST_F(MainDialogTest, main_window_has_the_size_of_its_template_and_a_system_sized_font) {
-  DialogBaseUnits units = UnitsOfFont(Window->Widget->font());
+TEST_F(MainDialogTest, main_window_has_the_size_of_its_template_in_a_system_sized_cell) {
   // The stand-in for the 16-point "system" font: a cell of about 8 by 16 pixels.
-  EXPECT_GE(units.CharWidth, 5);
-  EXPECT_LE(units.CharWidth, 9);
-  EXPECT_GE(units.CharHeight, 12);
-  EXPECT_LE(units.CharHeight, 18);
-  PixelRect client = MapDialogUnits(48, 15, 232, 90, units);
-  EXPECT_EQ(Window->Widget->size(), QSize(client.Width, client.Height));
+  QSize cell = CharacterCell(Window);
+  EXPECT_GE(cell.width(), 5);
+  EXPECT_LE(cell.width(), 9);
+  EXPECT_GE(cell.height(), 12);
+  EXPECT_LE(cell.height(), 18);
+  EXPECT_EQ(Window->Widget->size(), Mapped(Window, 48, 15, 232, 90).size());
+  // Whole characters need no rounding: 232 units across are 58 of them.
+  EXPECT_EQ(Window->Widget->width(), 58 * cell.width());
+}
+
+TEST_F(MainDialogTest, each_dialog_measures_units_in_its_own_font) {
+  HWND about = CreateDialogParam(GetModuleInstance(), "ABOUT_BLOKKA", nullptr, nullptr, 0);
+  ASSERT_NE(about, nullptr);
+  QSize aboutCell = CharacterCell(about);
+  QSize mainCell = CharacterCell(Window);
+  EXPECT_LT(aboutCell.height(), mainCell.height()) << "FONT 14 is smaller than FONT 16";
+  EXPECT_LE(aboutCell.width(), mainCell.width());
+  DestroyWindow(about);
 }
 
 struct KindRow {

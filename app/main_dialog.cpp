@@ -118,7 +118,7 @@ void TMainDialog::BrowseInputFile() {
   // starts from the current folder, and InputPath stays whole unless a file is accepted.
   std::string start = InputPath.size() < sizeof chosen ? InputPath : std::string("*.*");
   std::memcpy(chosen, start.c_str(), start.size() + 1);
-  int result = GetApplication()->ExecDialog(new TFileDialog(this, FILE_OPEN_TEMPLATE, chosen));
+  int result = GetApplication()->ExecDialog(new TFileDialog(this, IDD_FILE_OPEN, chosen));
   if (result != IDOK) return;
   InputPath = chosen;
   InvalidateRect(HWindow, nullptr, TRUE);

@@ -5,15 +5,9 @@
 #include <span>
 #include <string>
 
+#include "blokka_ids.h"
 #include "owl/dialog.h"
 
-constexpr int IDC_INPUT = 101;
-constexpr int IDC_BROWSE = 102;
-constexpr int IDC_OUTPUT = 105;
-constexpr int IDC_PROGRESS = 110;
-constexpr int IDC_ABOUT = 120;
-
-constexpr int FILE_OPEN_TEMPLATE = 32512;
 constexpr const char* ABOUT_TEMPLATE = "ABOUT_BLOKKA";
 
 class TMainDialog : public TDialog {

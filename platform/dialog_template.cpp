@@ -1,9 +1,12 @@
-// Parses resource-script text into dialog templates and icon references.
-// Keeps nothing: each call builds a fresh ResourceScript or reports the first error.
+// Parses resource-script text, with the headers it includes, into dialog templates and icons.
+// Keeps nothing: each call defines its names afresh and builds a new script or its first error.
 #include "dialog_template.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <map>
+#include <set>
 #include <utility>
 
 #include "win_styles.h"
@@ -28,6 +31,8 @@ struct SymbolValue {
   std::uint32_t Value;
 };
 
+// The names a script may use without defining them: every style of win_styles.h that a
+// template may carry, and the ids of the two standard buttons.
 // clang-format off
 constexpr SymbolValue SYMBOLS[] = {
     {"WS_OVERLAPPED", WS_OVERLAPPED}, {"WS_POPUP", WS_POPUP},
@@ -61,14 +66,57 @@ enum class TokenKind { End, Word, Number, String, Comma, Bar };
 
 struct Token {
   TokenKind Kind = TokenKind::End;
-  std::string Text;  // a word as written, or a string with its escapes resolved
+  std::string Text;  // a word or a name as written, or a string with its escapes resolved
   long long Number = 0;
   int Line = 1;
 };
 
+// A whole number as written: decimal or 0x hexadecimal, with an optional minus sign.
+std::optional<long long> ParseNumber(std::string_view text) {
+  bool negative = !text.empty() && text[0] == '-';
+  if (negative) text.remove_prefix(1);
+  int base = 10;
+  if (text.size() > 2 && text[0] == '0' && (text[1] | 0x20) == 'x') {
+    base = 16;
+    text.remove_prefix(2);
+  }
+  long long value = 0;
+  auto [end, code] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+  if (text.empty() || code != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return negative ? -value : value;
+}
+
+bool IsName(std::string_view text) {
+  if (text.empty() || std::isdigit(static_cast<unsigned char>(text[0]))) return false;
+  for (char c : text) {
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') return false;
+  }
+  return true;
+}
+
+// What the directives of a script and of the files it includes have set so far.
+struct Definitions {
+  std::map<std::string, long long, std::less<>> Values;
+  std::set<std::string, std::less<>> Included;
+  const IncludeReader* ReadInclude = nullptr;
+
+  std::optional<long long> Find(std::string_view name) const {
+    auto defined = Values.find(name);
+    if (defined != Values.end()) return defined->second;
+    for (const SymbolValue& symbol : SYMBOLS) {
+      if (symbol.Name == name) return symbol.Value;
+    }
+    return std::nullopt;
+  }
+};
+
 class ScriptReader {
  public:
-  explicit ScriptReader(std::string_view text) : text_(text) { Advance(); }
+  // file: the included file's name, empty for the script itself.
+  ScriptReader(std::string_view text, std::string file, Definitions& definitions)
+      : text_(text), file_(std::move(file)), definitions_(definitions) {
+    Advance();
+  }
 
   const Token& Peek() const { return current_; }
   bool Failed() const { return error_.has_value(); }
@@ -81,7 +129,7 @@ class ScriptReader {
   }
 
   void Fail(int line, std::string message) {
-    if (!error_) error_ = ScriptError{line, std::move(message)};
+    if (!error_) error_ = ScriptError{file_, line, std::move(message)};
   }
 
   bool Expect(TokenKind kind, const char* what) {
@@ -102,37 +150,32 @@ class ScriptReader {
     return Take().Text;
   }
 
-  int ReadInt(const char* what) {
+  // A number, or a name that stands for one.
+  long long ReadNumber(const char* what) {
+    if (!Failed() && current_.Kind == TokenKind::Word) {
+      Fail(current_.Line, "unknown name " + current_.Text);
+    }
     if (!Expect(TokenKind::Number, what)) return 0;
-    Token token = Take();
-    if (token.Number < -32768 || token.Number > 65535) Fail(token.Line, "number out of range");
-    return static_cast<int>(token.Number);
+    return Take().Number;
+  }
+
+  int ReadInt(const char* what) {
+    int line = current_.Line;
+    long long value = ReadNumber(what);
+    if (value < -32768 || value > 65535) Fail(line, "number out of range");
+    return static_cast<int>(value);
   }
 
   void ReadComma() {
     if (Expect(TokenKind::Comma, "\",\"")) Take();
   }
 
-  // A number or a symbol of SYMBOLS.
+  // A style term: a number, or a name that stands for one, of at most 32 bits.
   std::uint32_t ReadTerm() {
-    if (Failed()) return 0;
-    if (current_.Kind == TokenKind::Number) {
-      Token token = Take();
-      if (token.Number < 0 || token.Number > 0xFFFFFFFFLL) Fail(token.Line, "style out of range");
-      return static_cast<std::uint32_t>(token.Number);
-    }
-    if (current_.Kind == TokenKind::Word) {
-      for (const SymbolValue& symbol : SYMBOLS) {
-        if (current_.Text == symbol.Name) {
-          Take();
-          return symbol.Value;
-        }
-      }
-      Fail(current_.Line, "unknown symbol " + current_.Text);
-      return 0;
-    }
-    Fail(current_.Line, "expected a number or a symbol");
-    return 0;
+    int line = current_.Line;
+    long long term = ReadNumber("a number or a name");
+    if (term < 0 || term > 0xFFFFFFFFLL) Fail(line, "style out of range");
+    return static_cast<std::uint32_t>(term);
   }
 
   std::uint32_t ReadExpression() {
@@ -146,27 +189,86 @@ class ScriptReader {
 
  private:
   void SkipBlanksAndComments() {
-    while (pos_ < text_.size()) {
+    while (!Failed() && pos_ < text_.size()) {
       char c = text_[pos_];
       if (c == '\n') {
         ++line_;
         ++pos_;
+        tokenOnLine_ = false;
       } else if (c == ' ' || c == '\t' || c == '\r') {
         ++pos_;
       } else if (c == '/' && pos_ + 1 < text_.size() && text_[pos_ + 1] == '/') {
         while (pos_ < text_.size() && text_[pos_] != '\n') ++pos_;
+      } else if (c == '#' && !tokenOnLine_) {
+        ReadDirective();
       } else {
         return;
       }
     }
   }
 
+  // A line from "#" to its end, a "//" comment left out.
+  void ReadDirective() {
+    std::size_t end = std::min(text_.find('\n', pos_), text_.size());
+    std::string_view rest = text_.substr(pos_ + 1, end - pos_ - 1);
+    pos_ = end;
+    rest = rest.substr(0, rest.find("//"));
+    std::vector<std::string_view> words;
+    for (std::size_t i = 0; i < rest.size();) {
+      std::size_t start = rest.find_first_not_of(" \t\r", i);
+      if (start == std::string_view::npos) break;
+      i = std::min(rest.find_first_of(" \t\r", start), rest.size());
+      words.push_back(rest.substr(start, i - start));
+    }
+    if (!words.empty() && words[0] == "pragma") return;
+    if (words.size() == 2 && words[0] == "include" && words[1].size() > 2 &&
+        words[1].front() == '"' && words[1].back() == '"') {
+      Include(words[1].substr(1, words[1].size() - 2));
+    } else if (words.size() == 3 && words[0] == "define" && IsName(words[1])) {
+      Define(words[1], words[2]);
+    } else {
+      Fail(line_, "expected #include \"file\", #define NAME value or #pragma");
+    }
+  }
+
+  void Define(std::string_view name, std::string_view valueText) {
+    std::optional<long long> value = ParseNumber(valueText);
+    if (!value && IsName(valueText)) value = definitions_.Find(valueText);
+    if (!value) {
+      Fail(line_, std::string(IsName(valueText) ? "unknown name " : "malformed number ") +
+                      std::string(valueText));
+      return;
+    }
+    std::optional<long long> earlier = definitions_.Find(name);
+    if (earlier && *earlier != *value) {
+      Fail(line_, std::string(name) + " defined again with another value");
+      return;
+    }
+    definitions_.Values.emplace(name, *value);
+  }
+
+  void Include(std::string_view name) {
+    if (!definitions_.Included.emplace(name).second) return;
+    std::optional<std::string> text;
+    if (*definitions_.ReadInclude) text = (*definitions_.ReadInclude)(name);
+    if (!text) {
+      Fail(line_, "cannot find included file " + std::string(name));
+      return;
+    }
+    ScriptReader header(*text, std::string(name), definitions_);
+    if (header.Peek().Kind != TokenKind::End) {
+      header.Fail(header.Peek().Line, "an included file holds only # lines");
+    }
+    if (header.Failed()) error_ = header.TakeError();
+  }
+
   void Advance() {
     current_ = Token{};
-    if (Failed()) return;
     SkipBlanksAndComments();
+    if (Failed()) return;
     current_.Line = line_;
     if (pos_ >= text_.size()) return;
+    tokenOnLine_ = true;
     char c = text_[pos_];
     if (c == ',') {
       current_.Kind = TokenKind::Comma;
@@ -179,37 +281,35 @@ class ScriptReader {
     } else if (c == '-' || std::isdigit(static_cast<unsigned char>(c))) {
       ReadNumberToken();
     } else if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
-      std::size_t start = pos_;
-      while (pos_ < text_.size() &&
-             (std::isalnum(static_cast<unsigned char>(text_[pos_])) || text_[pos_] == '_')) {
-        ++pos_;
-      }
-      current_.Kind = TokenKind::Word;
-      current_.Text = std::string(text_.substr(start, pos_ - start));
+      ReadWordToken();
     } else {
       Fail(line_, std::string("unexpected character '") + c + "'");
     }
   }
 
-  void ReadNumberToken() {
-    bool negative = text_[pos_] == '-';
-    if (negative) ++pos_;
-    int base = 10;
-    if (pos_ + 1 < text_.size() && text_[pos_] == '0' && (text_[pos_ + 1] | 0x20) == 'x') {
-      base = 16;
-      pos_ += 2;
-    }
+  // A defined name reads as the number it stands for.
+  void ReadWordToken() {
     std::size_t start = pos_;
-    while (pos_ < text_.size() && std::isxdigit(static_cast<unsigned char>(text_[pos_]))) ++pos_;
-    long long value = 0;
-    auto [end, code] = std::from_chars(text_.data() + start, text_.data() + pos_, value, base);
-    if (start == pos_ || code != std::errc() || end != text_.data() + pos_ ||
-        (pos_ < text_.size() && std::isalpha(static_cast<unsigned char>(text_[pos_])))) {
-      Fail(line_, "malformed number");
+    while (pos_ < text_.size() &&
+           (std::isalnum(static_cast<unsigned char>(text_[pos_])) || text_[pos_] == '_')) {
+      ++pos_;
+    }
+    current_.Text = std::string(text_.substr(start, pos_ - start));
+    std::optional<long long> value = definitions_.Find(current_.Text);
+    current_.Kind = value ? TokenKind::Number : TokenKind::Word;
+    current_.Number = value.value_or(0);
+  }
+
+  void ReadNumberToken() {
+    std::size_t start = pos_++;
+    while (pos_ < text_.size() && std::isalnum(static_cast<unsigned char>(text_[pos_]))) ++pos_;
+    std::optional<long long> value = ParseNumber(text_.substr(start, pos_ - start));
+    if (!value) {
+      Fail(line_, "malformed number " + std::string(text_.substr(start, pos_ - start)));
       return;
     }
     current_.Kind = TokenKind::Number;
-    current_.Number = negative ? -value : value;
+    current_.Number = *value;
   }
 
   void ReadStringToken() {
@@ -264,8 +364,11 @@ class ScriptReader {
   }
 
   std::string_view text_;
+  std::string file_;
+  Definitions& definitions_;
   std::size_t pos_ = 0;
   int line_ = 1;
+  bool tokenOnLine_ = false;  // a "#" begins a directive only where no token stands before it
   Token current_;
   std::optional<ScriptError> error_;
 };
@@ -296,11 +399,7 @@ ControlTemplate ReadControl(ScriptReader& reader) {
   ControlTemplate control;
   control.Text = reader.ReadString("the control's text");
   reader.ReadComma();
-  if (reader.Peek().Kind == TokenKind::Word) {
-    control.Id = static_cast<int>(reader.ReadTerm());
-  } else {
-    control.Id = reader.ReadInt("the control's id");
-  }
+  control.Id = reader.ReadInt("the control's id");
   reader.ReadComma();
   control.ClassName = reader.ReadString("the control's class");
   reader.ReadComma();
@@ -367,8 +466,10 @@ const IconReference* ResourceScript::FindIcon(const ResourceName& name) const {
   return nullptr;
 }
 
-ScriptParse ParseResourceScript(std::string_view text) {
-  ScriptReader reader(text);
+ScriptParse ParseResourceScript(std::string_view text, const IncludeReader& readInclude) {
+  Definitions definitions;
+  definitions.ReadInclude = &readInclude;
+  ScriptReader reader(text, {}, definitions);
   ResourceScript script;
   while (!reader.Failed() && reader.Peek().Kind != TokenKind::End) {
     int line = reader.Peek().Line;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -50,19 +51,28 @@ struct ResourceScript {
 };
 
 struct ScriptError {
+  std::string File;  // the included file that holds the error; empty: the script itself
   int Line = 0;
   std::string Message;
 };
 
+// The text of a file that a script includes, found by its name as written; none: no such file.
+using IncludeReader = std::function<std::optional<std::string>(std::string_view name)>;
+
 // Accepts a subset of resource-script syntax:
+//   #include "file"      reads file, which holds only such lines, through readInclude, once
+//   #define NAME value   value a number or a name; NAME then stands for that number
+//   #pragma ...          ignored, as a compiler ignores a pragma it does not know
 //   name DIALOG x, y, cx, cy      then STYLE expr, CLASS "..", CAPTION "..", FONT points, ".."
 //   BEGIN CONTROL "text", id, "class", style-expr, x, y, cx, cy ... END
 //   name ICON "file"
-// Style expressions are numbers and the names of win_styles.h joined by "|". Strings take
+// Wherever a number stands, a name may stand: one defined by #define, the style names of
+// win_styles.h, IDOK or IDCANCEL; a name that is none of these is an error, except as a
+// resource's name, which is then text. Style expressions join terms with "|". Strings take
 // \r \n \t \\ \" and "" escapes. "//" starts a comment. Nothing is assumed: a control's style
 // is exactly its expression.
 struct ScriptParse {
   ResourceScript Script;
   std::optional<ScriptError> Error;  // set: Script is empty
 };
-ScriptParse ParseResourceScript(std::string_view text);
+ScriptParse ParseResourceScript(std::string_view text, const IncludeReader& readInclude = {});

@@ -10,7 +10,12 @@ const ResourceScript& ProgramResources() {
   static const ResourceScript script = [] {
     const EmbeddedFile* file = FindEmbeddedFile("blokka.rc");
     if (!file) return ResourceScript{};
-    return ParseResourceScript(file->Data).Script;
+    IncludeReader readEmbedded = [](std::string_view name) -> std::optional<std::string> {
+      const EmbeddedFile* header = FindEmbeddedFile(name);
+      if (!header) return std::nullopt;
+      return std::string(header->Data);
+    };
+    return ParseResourceScript(file->Data, readEmbedded).Script;
   }();
   return script;
 }

@@ -1,5 +1,5 @@
-// The program's own resources: the embedded "blokka.rc", parsed once on first use.
-// A script that does not parse gives an empty set, so every lookup then fails.
+// The program's own resources: the embedded "blokka.rc" with the embedded headers it includes.
+// Parsed once on first use; a script that does not parse gives an empty set, so lookups fail.
 #pragma once
 
 #include "dialog_template.h"

@@ -1,16 +1,12 @@
-// TFileDialog: the file-open dialog on a Linux folder tree, built from template 32512
-// (name field 4095, folder 4094, file list 4093, folder list 4092).
+// TFileDialog: the file-open dialog on a Linux folder tree, built from the caller's template
+// with the controls of file_dialog_ids.h (name field, folder, file list, folder list).
 #pragma once
 
 #include <span>
 #include <string>
 
 #include "dialog.h"
-
-constexpr int ID_FNAME = 4095;
-constexpr int ID_FPATH = 4094;
-constexpr int ID_FLIST = 4093;
-constexpr int ID_DLIST = 4092;
+#include "file_dialog_ids.h"
 
 // The caller's path buffer holds at least this many bytes.
 constexpr int FILE_PATH_SIZE = 256;

@@ -152,22 +152,12 @@ TEST_P(MainKeys, act_through_the_dialog_keyboard_interface) {
   EXPECT_EQ(FocusedId(), row.EndFocus);
 }
 
-const Qt::KeyboardModifiers SHIFT = Qt::ShiftModifier;
 const Qt::KeyboardModifiers ALT = Qt::AltModifier;
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Keys, MainKeys,
     testing::Values(
-        KeyRow{"tab_order_through_all_stops", IDC_INPUT,
-               {{Qt::Key_Tab}, {Qt::Key_Tab}, {Qt::Key_Tab}, {Qt::Key_Tab}, {Qt::Key_Tab}},
-               Expect::NoBox, {}, LAST_TAB_STOP},
-        KeyRow{"tab_wraps_to_the_input", LAST_TAB_STOP, {{Qt::Key_Tab}}, Expect::NoBox, {}, IDC_INPUT},
-        KeyRow{"shift_tab_wraps_to_the_last_stop", IDC_INPUT, {{Qt::Key_Tab, SHIFT}}, Expect::NoBox, {},
-               LAST_TAB_STOP},
-        KeyRow{"tab_skips_the_progress_bar", FIFTH_TAB_STOP, {{Qt::Key_Tab}}, Expect::NoBox, {},
-               LAST_TAB_STOP},
-        KeyRow{"shift_tab_goes_back", IDC_OUTPUT, {{Qt::Key_Tab, SHIFT}}, Expect::NoBox, {}, IDC_BROWSE},
         KeyRow{"enter_in_input_runs_work", IDC_INPUT, {{Qt::Key_Return}}, Expect::ResultBox, {IDOK}, IDC_INPUT},
         KeyRow{"enter_in_output_runs_work", IDC_OUTPUT, {{Qt::Key_Return}}, Expect::ResultBox, {IDOK}, IDC_OUTPUT},
         KeyRow{"keypad_enter_runs_work", IDC_INPUT, {{Qt::Key_Enter}}, Expect::ResultBox, {IDOK}, IDC_INPUT},
@@ -183,14 +173,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(BlokkaTest, tab_visits_every_stop_once_in_template_order) {
   Start("");
-  SetFocus(GetDlgItem(Window, IDC_INPUT));
-  std::vector<int> order{FocusedId()};
-  for (int i = 0; i < 6; ++i) {
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    order.push_back(FocusedId());
-  }
-  EXPECT_EQ(order, (std::vector<int>{IDC_INPUT, IDC_BROWSE, IDC_OUTPUT, IDOK, FIFTH_TAB_STOP,
-                                     LAST_TAB_STOP, IDC_INPUT}));
+  ExpectTabOrder(Window, MAIN_TAB_STOPS);
+  int clicks = 0;
+  for (const auto& entry : Log) clicks += entry.Code == BN_CLICKED;
+  EXPECT_EQ(clicks, 0);
+  EXPECT_TRUE(MainAlive());
 }
 
 TEST_F(BlokkaTest, typed_keys_reach_the_fields_and_only_their_handlers) {

@@ -4,25 +4,24 @@
 
 #include <QMessageBox>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "blokka_app.h"
 #include "main_dialog.h"
+#include "tab_stops.h"
 #include "window_test_support.h"
 
 // What the two builds show differently; all other expectations hold for both.
 #if defined(BLOKKA_BWCC)
 constexpr const char* EXPECTED_MAIN_CLASS = "bordlg_MainWinDlg";
 constexpr const char* EXPECTED_MAIN_CAPTION = "BLOKKA v1.0g  Text Re-Formatter  [BWCC Version]";
-// The two tab stops after Ok, with the disabled progress bar between them in template order.
-constexpr int FIFTH_TAB_STOP = IDCANCEL;
-constexpr int LAST_TAB_STOP = IDC_ABOUT;
+constexpr std::span<const int> MAIN_TAB_STOPS = BWCC_MAIN_TAB_STOPS;
 #else
 constexpr const char* EXPECTED_MAIN_CLASS = "Blokka";
 constexpr const char* EXPECTED_MAIN_CAPTION = "BLOKKA v1.0g  Text Re-Formatter  [OWL Version]";
-constexpr int FIFTH_TAB_STOP = IDC_ABOUT;
-constexpr int LAST_TAB_STOP = IDCANCEL;
+constexpr std::span<const int> MAIN_TAB_STOPS = STANDARD_MAIN_TAB_STOPS;
 #endif
 
 // The program's main dialog, whose response table logs each notification, with the value of

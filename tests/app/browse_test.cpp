@@ -6,6 +6,7 @@
 
 #include "app_test_support.h"
 #include "main_state.h"
+#include "owl/file_dialog_ids.h"
 #include "qt/window.h"
 
 namespace {
@@ -36,11 +37,9 @@ class BrowseTest : public BlokkaTest {
     });
     Click(IDC_BROWSE);
   }
-  static void Cancel(HWND dialog) {
-    QTest::mouseClick(WidgetOf(dialog, IDCANCEL), Qt::LeftButton);
-  }
+  static void Cancel(HWND dialog) { QTest::mouseClick(WidgetOf(dialog, IDCANCEL), Qt::LeftButton); }
   static void Accept(HWND dialog, const char* name) {
-    QWidget* field = WidgetOf(dialog, 4095);
+    QWidget* field = WidgetOf(dialog, ID_FNAME);
     QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(field, name);
     QTest::mouseClick(WidgetOf(dialog, IDOK), Qt::LeftButton);
@@ -135,7 +134,7 @@ TEST_F(BrowseTest, input_longer_than_the_dialog_buffer_stays_whole_when_cancelle
   Start(longPath);
   std::string folderShown;
   Browse([&](HWND dialog) {
-    folderShown = TextOf(dialog, 4094);
+    folderShown = TextOf(dialog, ID_FPATH);
     Cancel(dialog);
   });
   std::string upper = longPath;

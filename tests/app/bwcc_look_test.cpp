@@ -126,12 +126,13 @@ TEST_F(BlokkaTest, main_window_has_its_panel_and_frames_and_borderless_fields) {
   Start("readme.txt");
   EXPECT_EQ(Window->Procedure, &BorDefDialogProc);
   EXPECT_EQ(FramesOf(Window),
-            (std::vector<Frame>{{-1, 0x50008006}, {107, 0x50008001}, {108, 0x50008001}}));
+            (std::vector<Frame>{
+                {-1, 0x50008006}, {IDC_INPUT_FRAME, 0x50008001}, {IDC_OUTPUT_FRAME, 0x50008001}}));
   EXPECT_FALSE(HasBorderOfItsOwn(Window, IDC_INPUT));
   EXPECT_FALSE(HasBorderOfItsOwn(Window, IDC_OUTPUT));
-  EXPECT_TRUE(FrameEncloses(Window, 107, IDC_INPUT));
-  EXPECT_TRUE(FrameEncloses(Window, 108, IDC_OUTPUT));
-  EXPECT_FALSE(FrameEncloses(Window, 107, IDC_OUTPUT));
+  EXPECT_TRUE(FrameEncloses(Window, IDC_INPUT_FRAME, IDC_INPUT));
+  EXPECT_TRUE(FrameEncloses(Window, IDC_OUTPUT_FRAME, IDC_OUTPUT));
+  EXPECT_FALSE(FrameEncloses(Window, IDC_INPUT_FRAME, IDC_OUTPUT));
 }
 
 TEST_F(BlokkaTest, about_box_runs_through_the_library_in_its_class) {
@@ -171,7 +172,7 @@ TEST_F(BlokkaTest, file_open_dialog_runs_through_the_library_with_its_frame_and_
     procedure = dialog->Procedure;
     frames = FramesOf(dialog);
     nameFieldBordered = HasBorderOfItsOwn(dialog, ID_FNAME);
-    nameFieldFramed = FrameEncloses(dialog, 4096, ID_FNAME);
+    nameFieldFramed = FrameEncloses(dialog, IDC_FILE_NAME_FRAME, ID_FNAME);
     QTest::mouseClick(WidgetOf(dialog, IDCANCEL), Qt::LeftButton);
   });
   Click(IDC_BROWSE);
@@ -179,7 +180,8 @@ TEST_F(BlokkaTest, file_open_dialog_runs_through_the_library_with_its_frame_and_
   EXPECT_EQ(Calls, (std::vector<EntryCall>{{"BorDialogBox", "#32512", true}}));
   EXPECT_EQ(className, "bordlg");
   EXPECT_EQ(procedure, &BorDefDialogProc);
-  EXPECT_EQ(frames, (std::vector<Frame>{{4096, 0x50008001}, {4097, 0x50008006}}));
+  EXPECT_EQ(frames,
+            (std::vector<Frame>{{IDC_FILE_NAME_FRAME, 0x50008001}, {IDC_FILE_PANEL, 0x50008006}}));
   EXPECT_FALSE(nameFieldBordered);
   EXPECT_TRUE(nameFieldFramed);
 }

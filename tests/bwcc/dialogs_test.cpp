@@ -9,7 +9,9 @@
 
 #include "bwcc.h"
 #include "bwcc_test_support.h"
+#include "owl/file_dialog_ids.h"
 #include "qt/window.h"
+#include "tab_stops.h"
 
 namespace {
 
@@ -81,20 +83,21 @@ TEST_P(Templates, build_through_the_library_with_frames_behind_their_controls) {
 
 INSTANTIATE_TEST_SUITE_P(
     Bwcc, Templates,
-    testing::Values(TemplateRow{"main_dialog",
-                                "Blokka",
-                                false,
-                                "bordlg_MainWinDlg",
-                                {{-1, 0x50008006}, {107, 0x50008001}, {108, 0x50008001}},
-                                {101, 105}},
-                    TemplateRow{
-                        "about_box", "ABOUT_BLOKKA", true, "bordlg", {{-1, 0x50008006}}, {}},
-                    TemplateRow{"file_open_dialog",
-                                MAKEINTRESOURCE(32512),
-                                true,
-                                "bordlg",
-                                {{4096, 0x50008001}, {4097, 0x50008006}},
-                                {4095}}),
+    testing::Values(
+        TemplateRow{
+            "main_dialog",
+            "Blokka",
+            false,
+            "bordlg_MainWinDlg",
+            {{-1, 0x50008006}, {IDC_INPUT_FRAME, 0x50008001}, {IDC_OUTPUT_FRAME, 0x50008001}},
+            {IDC_INPUT, IDC_OUTPUT}},
+        TemplateRow{"about_box", "ABOUT_BLOKKA", true, "bordlg", {{-1, 0x50008006}}, {}},
+        TemplateRow{"file_open_dialog",
+                    MAKEINTRESOURCE(IDD_FILE_OPEN),
+                    true,
+                    "bordlg",
+                    {{IDC_FILE_NAME_FRAME, 0x50008001}, {IDC_FILE_PANEL, 0x50008006}},
+                    {ID_FNAME}}),
     [](const testing::TestParamInfo<TemplateRow>& row) { return row.param.Name; });
 
 class MainDialog : public WindowTest {
@@ -123,21 +126,11 @@ TEST_F(MainDialog, caption_ends_with_the_build_name) {
 }
 
 TEST_F(MainDialog, tab_order_is_input_browse_output_ok_exit_about) {
-  SetFocus(GetDlgItem(Dialog, 101));
-  std::vector<int> order{FocusedId()};
-  for (int i = 0; i < 6; ++i) {
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    order.push_back(FocusedId());
-  }
-  EXPECT_EQ(order, (std::vector<int>{101, 102, 105, IDOK, IDCANCEL, 120, 101}));
-  std::vector<int> backwards{FocusedId()};
-  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-  backwards.push_back(FocusedId());
-  EXPECT_EQ(backwards, (std::vector<int>{101, 120}));
+  ExpectTabOrder(Dialog, BWCC_MAIN_TAB_STOPS);
 }
 
 TEST_F(MainDialog, frames_keep_a_window_text_they_do_not_show) {
-  HWND frame = GetDlgItem(Dialog, 107);
+  HWND frame = GetDlgItem(Dialog, IDC_INPUT_FRAME);
   EXPECT_TRUE(SetWindowText(frame, "Input"));
   char text[16];
   EXPECT_EQ(GetWindowText(frame, text, sizeof text), 5);
@@ -145,12 +138,13 @@ TEST_F(MainDialog, frames_keep_a_window_text_they_do_not_show) {
 }
 
 TEST_F(MainDialog, typing_into_a_borderless_field_notifies_the_dialog) {
-  QWidget* input = WidgetOf(Dialog, 101);
+  QWidget* input = WidgetOf(Dialog, IDC_INPUT);
   input->setFocus();
   Log.Commands.clear();
   QTest::keyClicks(input, "a");
-  EXPECT_EQ(Log.Commands, (std::vector<Notification>{{101, EN_UPDATE}, {101, EN_CHANGE}}));
-  EXPECT_EQ(TextOf(Dialog, 101), "a");
+  EXPECT_EQ(Log.Commands,
+            (std::vector<Notification>{{IDC_INPUT, EN_UPDATE}, {IDC_INPUT, EN_CHANGE}}));
+  EXPECT_EQ(TextOf(Dialog, IDC_INPUT), "a");
 }
 
 // The library styles its own dialogs only: the program's message boxes keep the standard look.
@@ -175,12 +169,12 @@ TEST_F(FileOpenDialog, name_field_takes_typing_and_cancel_ends_with_its_id) {
   ModalAnswerer answerer;
   answerer.Then([](QWidget* window) {
     HWND dialog = FindWindowOfWidget(window);
-    QTest::keyClicks(WidgetOf(dialog, 4095), "notes.txt");
-    EXPECT_EQ(TextOf(dialog, 4095), "notes.txt");
+    QTest::keyClicks(WidgetOf(dialog, ID_FNAME), "notes.txt");
+    EXPECT_EQ(TextOf(dialog, ID_FNAME), "notes.txt");
     QTest::mouseClick(WidgetOf(dialog, IDCANCEL), Qt::LeftButton);
   });
-  EXPECT_EQ(BorDialogBox(GetModuleInstance(), MAKEINTRESOURCE(32512), nullptr, RecordingProcedure,
-                         reinterpret_cast<LPARAM>(&log)),
+  EXPECT_EQ(BorDialogBox(GetModuleInstance(), MAKEINTRESOURCE(IDD_FILE_OPEN), nullptr,
+                         RecordingProcedure, reinterpret_cast<LPARAM>(&log)),
             IDCANCEL);
   ASSERT_FALSE(log.Commands.empty());
   EXPECT_EQ(log.Commands.back(), (Notification{IDCANCEL, BN_CLICKED}));

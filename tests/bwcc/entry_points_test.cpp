@@ -142,8 +142,9 @@ TEST_F(EntryPoints, dialog_procedure_gives_the_default_dialog_processing) {
 
   // Control notifications reach the dialog procedure through the library's procedure.
   log.Commands.clear();
-  SetDlgItemText(dialog, 101, "README.TXT");
-  EXPECT_EQ(log.Commands, (std::vector<Notification>{{101, EN_UPDATE}, {101, EN_CHANGE}}));
+  SetDlgItemText(dialog, IDC_INPUT, "README.TXT");
+  EXPECT_EQ(log.Commands,
+            (std::vector<Notification>{{IDC_INPUT, EN_UPDATE}, {IDC_INPUT, EN_CHANGE}}));
   DestroyWindow(dialog);
 }
 

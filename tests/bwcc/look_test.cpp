@@ -62,8 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
                     FrameRow{"main_input_frame", nullptr, 1, false},
                     FrameRow{"main_output_frame", nullptr, 2, false},
                     FrameRow{"about_panel", "ABOUT_BLOKKA", 0, true},
-                    FrameRow{"file_name_frame", MAKEINTRESOURCE(32512), 0, false},
-                    FrameRow{"file_open_panel", MAKEINTRESOURCE(32512), 1, true}),
+                    FrameRow{"file_name_frame", MAKEINTRESOURCE(IDD_FILE_OPEN), 0, false},
+                    FrameRow{"file_open_panel", MAKEINTRESOURCE(IDD_FILE_OPEN), 1, true}),
     [](const testing::TestParamInfo<FrameRow>& row) { return row.param.Name; });
 
 class MainDialogLook : public WindowTest {
@@ -99,11 +99,11 @@ TEST_F(MainDialogLook, face_is_grey_with_a_chiselled_groove_whatever_the_class_b
 }
 
 TEST_F(MainDialogLook, borderless_field_and_the_inside_of_its_frame_are_one_white_well) {
-  SetDlgItemText(Dialog, 101, "");
+  SetDlgItemText(Dialog, IDC_INPUT, "");
   QImage picture = GrabDialog(Dialog);
-  for (int id : {101, 105}) {
+  for (int id : {IDC_INPUT, IDC_OUTPUT}) {
     HWND edit = GetDlgItem(Dialog, id);
-    HWND frame = GetDlgItem(Dialog, id == 101 ? 107 : 108);
+    HWND frame = GetDlgItem(Dialog, id == IDC_INPUT ? IDC_INPUT_FRAME : IDC_OUTPUT_FRAME);
     QRect field = edit->Widget->geometry();
     QRect well = frame->Widget->geometry();
     ASSERT_TRUE(well.contains(field)) << "the field " << id << " sits in its frame";
@@ -115,36 +115,36 @@ TEST_F(MainDialogLook, borderless_field_and_the_inside_of_its_frame_are_one_whit
 }
 
 TEST_F(MainDialogLook, button_shows_pressed_while_bm_setstate_holds_it) {
-  int released = TopOfFace(102, 1);
-  SendDlgItemMessage(Dialog, 102, BM_SETSTATE, TRUE, 0);
-  int pressed = TopOfFace(102, 1);
-  SendDlgItemMessage(Dialog, 102, BM_SETSTATE, FALSE, 0);
+  int released = TopOfFace(IDC_BROWSE, 1);
+  SendDlgItemMessage(Dialog, IDC_BROWSE, BM_SETSTATE, TRUE, 0);
+  int pressed = TopOfFace(IDC_BROWSE, 1);
+  SendDlgItemMessage(Dialog, IDC_BROWSE, BM_SETSTATE, FALSE, 0);
   EXPECT_LT(pressed, released) << "the lit top edge turns to shadow";
-  EXPECT_EQ(TopOfFace(102, 1), released);
+  EXPECT_EQ(TopOfFace(IDC_BROWSE, 1), released);
 }
 
 TEST_F(MainDialogLook, button_shows_pressed_while_the_mouse_holds_it) {
-  QWidget* browse = WidgetOf(Dialog, 102);
-  int released = TopOfFace(102, 1);
+  QWidget* browse = WidgetOf(Dialog, IDC_BROWSE);
+  int released = TopOfFace(IDC_BROWSE, 1);
   QTest::mousePress(browse, Qt::LeftButton);
-  int pressed = TopOfFace(102, 1);
+  int pressed = TopOfFace(IDC_BROWSE, 1);
   QTest::mouseRelease(browse, Qt::LeftButton);
   EXPECT_LT(pressed, released);
-  EXPECT_EQ(TopOfFace(102, 1), released);
-  EXPECT_EQ(Log.Commands.back(), (Notification{102, BN_CLICKED}));
+  EXPECT_EQ(TopOfFace(IDC_BROWSE, 1), released);
+  EXPECT_EQ(Log.Commands.back(), (Notification{IDC_BROWSE, BN_CLICKED}));
 }
 
 TEST_F(MainDialogLook, default_button_has_a_doubled_outline) {
   EXPECT_EQ(TopOfFace(IDOK, 0), 0);
   EXPECT_EQ(TopOfFace(IDOK, 1), 0) << "Ok is the default button";
-  EXPECT_EQ(TopOfFace(102, 0), 0);
-  EXPECT_GT(TopOfFace(102, 1), 128) << "Browse is not";
+  EXPECT_EQ(TopOfFace(IDC_BROWSE, 0), 0);
+  EXPECT_GT(TopOfFace(IDC_BROWSE, 1), 128) << "Browse is not";
 }
 
 // The bottom edge of the thumb, where it is at the start and at the end of the track: true where
 // the thumb's dark edge shows.
 std::pair<bool, bool> ThumbAtStartAndEnd(HWND dialog) {
-  HWND bar = GetDlgItem(dialog, 110);
+  HWND bar = GetDlgItem(dialog, IDC_PROGRESS);
   QImage picture = GrabDialog(dialog);
   int w = bar->Widget->width();
   int h = bar->Widget->height();
@@ -155,7 +155,7 @@ std::pair<bool, bool> ThumbAtStartAndEnd(HWND dialog) {
 }
 
 TEST_F(MainDialogLook, progress_bar_shows_its_thumb_at_the_position_only_while_enabled) {
-  HWND bar = GetDlgItem(Dialog, 110);
+  HWND bar = GetDlgItem(Dialog, IDC_PROGRESS);
   EXPECT_EQ(ThumbAtStartAndEnd(Dialog), std::make_pair(false, false)) << "disabled";
   EnableWindow(bar, TRUE);
   SetScrollRange(bar, SB_CTL, 0, 100, FALSE);
@@ -167,9 +167,9 @@ TEST_F(MainDialogLook, progress_bar_shows_its_thumb_at_the_position_only_while_e
 }
 
 TEST_F(MainDialogLook, disabled_button_label_is_etched) {
-  QWidget* about = WidgetOf(Dialog, 120);
+  QWidget* about = WidgetOf(Dialog, IDC_ABOUT);
   QImage enabled = about->grab().toImage();
-  EnableWindow(GetDlgItem(Dialog, 120), FALSE);
+  EnableWindow(GetDlgItem(Dialog, IDC_ABOUT), FALSE);
   QImage disabled = about->grab().toImage();
   auto darkest = [](const QImage& image) {
     int least = 255;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "blokka_ids.h"
 #include "bwcc.h"
 #include "owl/application.h"
 #include "owl/file_dialog.h"
@@ -20,8 +21,8 @@ namespace {
 
 BOOL FillMainDialog(HWND dialog, UINT message, WPARAM, LPARAM) {
   if (message != WM_INITDIALOG) return FALSE;
-  SetDlgItemText(dialog, 101, "*.*");
-  SetDlgItemText(dialog, 105, "*.BLK");
+  SetDlgItemText(dialog, IDC_INPUT, "*.*");
+  SetDlgItemText(dialog, IDC_OUTPUT, "*.BLK");
   return TRUE;
 }
 
@@ -33,7 +34,7 @@ QPixmap GrabMainDialog() {
   HWND dialog = BorCreateDialog(GetModuleInstance(), "Blokka", nullptr, FillMainDialog, 0);
   if (!dialog) return QPixmap();
   QApplication::setActiveWindow(dialog->Widget);
-  SetFocus(GetDlgItem(dialog, 101));
+  SetFocus(GetDlgItem(dialog, IDC_INPUT));
   QPixmap picture = dialog->Widget->grab();
   DestroyWindow(dialog);
   return picture;
@@ -61,7 +62,7 @@ QPixmap GrabFileOpenDialog(TApplication& application) {
   char path[FILE_PATH_SIZE] = "*.*";
   QPixmap picture;
   GrabModalDialogSoon(picture);
-  application.ExecDialog(new TFileDialog(nullptr, 32512, path));
+  application.ExecDialog(new TFileDialog(nullptr, IDD_FILE_OPEN, path));
   return picture;
 }
 

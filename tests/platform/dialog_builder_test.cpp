@@ -1,13 +1,13 @@
 // Tests of the widgets built from templates: geometry in dialog units, control kinds, the
 // main window's frame and icon, the About box and file-open templates, creation failures.
 #include <QApplication>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
 
+#include "owl/file_dialog_ids.h"
 #include "program_resources.h"
 #include "qt/icon.h"
 #include "qt/window.h"
@@ -16,40 +16,50 @@
 
 namespace {
 
-DialogBaseUnits UnitsOfFont(const QFont& font) {
-  QFontMetrics metrics(font);
-  int width = metrics.horizontalAdvance(
-      QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
-  return DialogBaseUnits{(width + 26) / 52, metrics.height()};
+// A rectangle in dialog units as the dialog's MapDialogRect gives it in pixels.
+QRect Mapped(HWND dialog, int x, int y, int cx, int cy) {
+  RECT rect{x, y, x + cx, y + cy};
+  EXPECT_TRUE(MapDialogRect(dialog, &rect));
+  return QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+}
+
+// Four dialog units across are one average character, eight down one line of the font.
+QSize CharacterCell(HWND dialog) {
+  return Mapped(dialog, 0, 0, 4, 8).size();
 }
 
 class MainGeometry : public MainDialogTest, public testing::WithParamInterface<int> {};
 
-TEST_P(MainGeometry, control_is_placed_in_dialog_units_of_the_dialog_font) {
+TEST_P(MainGeometry, control_lies_where_map_dialog_rect_puts_its_template_rectangle) {
   const DialogTemplate* dialog = ProgramResources().FindDialog(ToResourceName("Blokka"));
   ASSERT_NE(dialog, nullptr);
   const ControlTemplate& control = dialog->Controls[static_cast<std::size_t>(GetParam())];
-  DialogBaseUnits units = UnitsOfFont(Window->Widget->font());
-  PixelRect expected = MapDialogUnits(control.X, control.Y, control.Cx, control.Cy, units);
   QWidget* widget = Window->Children[static_cast<std::size_t>(GetParam())]->Widget;
-  EXPECT_EQ(widget->geometry(), QRect(expected.X, expected.Y, expected.Width, expected.Height));
-  RECT rect{control.X, control.Y, control.X + control.Cx, control.Y + control.Cy};
-  ASSERT_TRUE(MapDialogRect(Window, &rect));
-  EXPECT_EQ(rect.left, expected.X);
-  EXPECT_EQ(rect.bottom - rect.top, expected.Height);
+  EXPECT_EQ(widget->geometry(), Mapped(Window, control.X, control.Y, control.Cx, control.Cy));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryControl, MainGeometry, testing::Range(0, 9));
 
-TEST_F(MainDialogTest, main_window_has_the_size_of_its_template_and_a_system_sized_font) {
-  DialogBaseUnits units = UnitsOfFont(Window->Widget->font());
+TEST_F(MainDialogTest, main_window_has_the_size_of_its_template_in_a_system_sized_cell) {
   // The stand-in for the 16-point "system" font: a cell of about 8 by 16 pixels.
-  EXPECT_GE(units.CharWidth, 5);
-  EXPECT_LE(units.CharWidth, 9);
-  EXPECT_GE(units.CharHeight, 12);
-  EXPECT_LE(units.CharHeight, 18);
-  PixelRect client = MapDialogUnits(48, 15, 232, 90, units);
-  EXPECT_EQ(Window->Widget->size(), QSize(client.Width, client.Height));
+  QSize cell = CharacterCell(Window);
+  EXPECT_GE(cell.width(), 5);
+  EXPECT_LE(cell.width(), 9);
+  EXPECT_GE(cell.height(), 12);
+  EXPECT_LE(cell.height(), 18);
+  EXPECT_EQ(Window->Widget->size(), Mapped(Window, 48, 15, 232, 90).size());
+  // Whole characters need no rounding: 232 units across are 58 of them.
+  EXPECT_EQ(Window->Widget->width(), 58 * cell.width());
+}
+
+TEST_F(MainDialogTest, each_dialog_measures_units_in_its_own_font) {
+  HWND about = CreateDialogParam(GetModuleInstance(), "ABOUT_BLOKKA", nullptr, nullptr, 0);
+  ASSERT_NE(about, nullptr);
+  QSize aboutCell = CharacterCell(about);
+  QSize mainCell = CharacterCell(Window);
+  EXPECT_LT(aboutCell.height(), mainCell.height()) << "FONT 14 is smaller than FONT 16";
+  EXPECT_LE(aboutCell.width(), mainCell.width());
+  DestroyWindow(about);
 }
 
 struct KindRow {
@@ -74,39 +84,39 @@ TEST_P(MainControlKind, is_made_by_its_class) {
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Main, MainControlKind,
-    testing::Values(KindRow{"input_edit", 101, "QLineEdit", true, true},
-                    KindRow{"browse_button", 102, "QPushButton", true, true},
-                    KindRow{"output_edit", 105, "QLineEdit", true, true},
+    testing::Values(KindRow{"input_edit", IDC_INPUT, "QLineEdit", true, true},
+                    KindRow{"browse_button", IDC_BROWSE, "QPushButton", true, true},
+                    KindRow{"output_edit", IDC_OUTPUT, "QLineEdit", true, true},
                     KindRow{"ok_button", IDOK, "QPushButton", true, true},
-                    KindRow{"about_button", 120, "QPushButton", true, true},
-                    KindRow{"progress_bar_disabled", 110, "QScrollBar", false, false},
+                    KindRow{"about_button", IDC_ABOUT, "QPushButton", true, true},
+                    KindRow{"progress_bar_disabled", IDC_PROGRESS, "QScrollBar", false, false},
                     KindRow{"exit_button", IDCANCEL, "QPushButton", true, true}),
     [](const testing::TestParamInfo<KindRow>& row) { return std::string(row.param.Name); });
 // clang-format on
 
 TEST_F(MainDialogTest, controls_show_their_template_styles) {
-  auto* input = qobject_cast<QLineEdit*>(WidgetOf(Window, 101));
+  auto* input = qobject_cast<QLineEdit*>(WidgetOf(Window, IDC_INPUT));
   ASSERT_NE(input, nullptr);
   EXPECT_TRUE(input->hasFrame());
   auto* ok = qobject_cast<QPushButton*>(WidgetOf(Window, IDOK));
-  auto* browse = qobject_cast<QPushButton*>(WidgetOf(Window, 102));
+  auto* browse = qobject_cast<QPushButton*>(WidgetOf(Window, IDC_BROWSE));
   ASSERT_TRUE(ok && browse);
   EXPECT_TRUE(ok->isDefault());
   EXPECT_FALSE(browse->isDefault());
   EXPECT_EQ(browse->text(), "&Browse");
   EXPECT_TRUE(browse->shortcut().isEmpty()) << "mnemonics belong to IsDialogMessage";
-  auto* bar = qobject_cast<QScrollBar*>(WidgetOf(Window, 110));
+  auto* bar = qobject_cast<QScrollBar*>(WidgetOf(Window, IDC_PROGRESS));
   ASSERT_NE(bar, nullptr);
   EXPECT_EQ(bar->orientation(), Qt::Horizontal);
   auto* inputLabel = qobject_cast<QLabel*>(Window->Children[0]->Widget.data());
   ASSERT_NE(inputLabel, nullptr);
   EXPECT_EQ(inputLabel->text(), "INPUT  File:");
   EXPECT_TRUE(inputLabel->alignment() & Qt::AlignRight);
-  EXPECT_EQ(TextOf(Window, 110), "Work");
+  EXPECT_EQ(TextOf(Window, IDC_PROGRESS), "Work");
   char className[32];
   GetClassName(Window, className, sizeof className);
   EXPECT_STREQ(className, "Blokka");
-  GetClassName(GetDlgItem(Window, 110), className, sizeof className);
+  GetClassName(GetDlgItem(Window, IDC_PROGRESS), className, sizeof className);
   EXPECT_STREQ(className, "ScrollBar");
 }
 
@@ -164,7 +174,7 @@ TEST_F(TemplateDialog, about_box_shows_icon_and_plain_text_lines) {
 }
 
 TEST_F(TemplateDialog, file_open_template_underlines_mnemonics_in_the_default_font) {
-  HWND open = Create(MAKEINTRESOURCE(32512));
+  HWND open = Create(MAKEINTRESOURCE(IDD_FILE_OPEN));
   ASSERT_NE(open, nullptr);
   EXPECT_EQ(open->Widget->font(), QApplication::font());
   auto* name = qobject_cast<QLabel*>(open->Children[0]->Widget.data());
@@ -178,23 +188,23 @@ TEST_F(TemplateDialog, file_open_template_underlines_mnemonics_in_the_default_fo
 }
 
 TEST_F(TemplateDialog, sorted_list_box_inserts_in_order_without_regard_to_case) {
-  HWND open = Create(MAKEINTRESOURCE(32512));
+  HWND open = Create(MAKEINTRESOURCE(IDD_FILE_OPEN));
   ASSERT_NE(open, nullptr);
   for (const char* item : {"b.txt", "C.TXT", "a.txt", "..", "B.txt"}) {
-    SendDlgItemMessage(open, 4093, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+    SendDlgItemMessage(open, ID_FLIST, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
   }
   std::vector<std::string> items;
-  auto count = SendDlgItemMessage(open, 4093, LB_GETCOUNT, 0, 0);
+  auto count = SendDlgItemMessage(open, ID_FLIST, LB_GETCOUNT, 0, 0);
   for (LRESULT i = 0; i < count; ++i) {
     char text[32];
-    SendDlgItemMessage(open, 4093, LB_GETTEXT, static_cast<WPARAM>(i),
+    SendDlgItemMessage(open, ID_FLIST, LB_GETTEXT, static_cast<WPARAM>(i),
                        reinterpret_cast<LPARAM>(text));
     items.push_back(text);
   }
   EXPECT_EQ(items, (std::vector<std::string>{"..", "a.txt", "b.txt", "B.txt", "C.TXT"}));
-  EXPECT_EQ(SendDlgItemMessage(open, 4093, LB_GETCURSEL, 0, 0), LB_ERR);
-  EXPECT_EQ(SendDlgItemMessage(open, 4093, LB_SETCURSEL, 2, 0), 2);
-  EXPECT_EQ(SendDlgItemMessage(open, 4093, LB_GETCURSEL, 0, 0), 2);
+  EXPECT_EQ(SendDlgItemMessage(open, ID_FLIST, LB_GETCURSEL, 0, 0), LB_ERR);
+  EXPECT_EQ(SendDlgItemMessage(open, ID_FLIST, LB_SETCURSEL, 2, 0), 2);
+  EXPECT_EQ(SendDlgItemMessage(open, ID_FLIST, LB_GETCURSEL, 0, 0), 2);
   DestroyWindow(open);
 }
 

@@ -68,7 +68,7 @@ class FileDialogTest : public MainDialogTest {
   int RunDialog(std::function<void(HWND)> script) {
     ModalAnswerer answerer;
     answerer.Then([script](QWidget* window) { script(FindWindowOfWidget(window)); });
-    return App.ExecDialog(new TFileDialog(Dialog, 32512, Path));
+    return App.ExecDialog(new TFileDialog(Dialog, IDD_FILE_OPEN, Path));
   }
   void SetPath(const std::string& text) { std::strcpy(Path, text.c_str()); }
 
@@ -213,7 +213,7 @@ TEST_F(FileDialogTest, missing_name_warns_and_stays_open) {
     warning = ViewMessageBox(box);
     ClickMessageBoxButton(box, "OK");
   });
-  EXPECT_EQ(App.ExecDialog(new TFileDialog(Dialog, 32512, Path)), IDCANCEL);
+  EXPECT_EQ(App.ExecDialog(new TFileDialog(Dialog, IDD_FILE_OPEN, Path)), IDCANCEL);
   EXPECT_TRUE(openAfterWarning);
   EXPECT_EQ(warning.Text, "File or folder not found.");
 }

@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "qt/window.h"
+#include "tab_stops.h"
 #include "window_test_support.h"
 
 namespace {
@@ -49,43 +50,40 @@ const Qt::KeyboardModifiers ALT = Qt::AltModifier;
 INSTANTIATE_TEST_SUITE_P(
     MainDialog, DialogKeys,
     testing::Values(
-        KeyRow{"tab_moves_from_input_to_browse", 101, {{Qt::Key_Tab}}, {}, 102},
-        KeyRow{"tab_twice_reaches_output", 101, {{Qt::Key_Tab}, {Qt::Key_Tab}}, {}, 105},
-        KeyRow{"tab_passes_labels", 102, {{Qt::Key_Tab}}, {}, 105},
-        KeyRow{"tab_order_ok_then_about", 105, {{Qt::Key_Tab}, {Qt::Key_Tab}}, {}, 120},
-        KeyRow{"tab_skips_the_progress_bar", 120, {{Qt::Key_Tab}}, {}, IDCANCEL},
-        KeyRow{"tab_wraps_to_the_first_stop", IDCANCEL, {{Qt::Key_Tab}}, {}, 101},
-        KeyRow{"shift_tab_moves_back", 102, {{Qt::Key_Tab, SHIFT}}, {}, 101},
-        KeyRow{"backtab_moves_back", 105, {{Qt::Key_Backtab, SHIFT}}, {}, 102},
-        KeyRow{"shift_tab_wraps_to_the_last_stop", 101, {{Qt::Key_Tab, SHIFT}}, {}, IDCANCEL},
-        KeyRow{"alt_b_clicks_browse", 101, {{Qt::Key_B, ALT}}, {102}, 101},
-        KeyRow{"alt_o_clicks_ok", 105, {{Qt::Key_O, ALT}}, {IDOK}, 105},
-        KeyRow{"alt_a_clicks_about", 101, {{Qt::Key_A, ALT}}, {120}, 101},
-        KeyRow{"alt_q_matches_nothing", 101, {{Qt::Key_Q, ALT}}, {}, 101},
-        KeyRow{"alt_x_exits", 101, {{Qt::Key_X, ALT}}, {IDCANCEL}, 0},
-        KeyRow{"enter_in_input_runs_ok", 101, {{Qt::Key_Return}}, {IDOK}, 101},
-        KeyRow{"keypad_enter_in_output_runs_ok", 105, {{Qt::Key_Enter, Qt::KeypadModifier}}, {IDOK}, 105},
-        KeyRow{"enter_on_focused_browse_clicks_browse", 102, {{Qt::Key_Return}}, {102}, 102},
-        KeyRow{"enter_on_focused_about_clicks_about", 120, {{Qt::Key_Return}}, {120}, 120},
-        KeyRow{"enter_twice_runs_ok_twice", 101, {{Qt::Key_Return}, {Qt::Key_Return}}, {IDOK, IDOK}, 101},
-        KeyRow{"space_on_focused_button_clicks_it", 102, {{Qt::Key_Space}}, {102}, 102},
-        KeyRow{"escape_exits", 105, {{Qt::Key_Escape}}, {IDCANCEL}, 0}),
+        KeyRow{"backtab_moves_back", IDC_OUTPUT, {{Qt::Key_Backtab, SHIFT}}, {}, IDC_BROWSE},
+        KeyRow{"alt_b_clicks_browse", IDC_INPUT, {{Qt::Key_B, ALT}}, {IDC_BROWSE}, IDC_INPUT},
+        KeyRow{"alt_o_clicks_ok", IDC_OUTPUT, {{Qt::Key_O, ALT}}, {IDOK}, IDC_OUTPUT},
+        KeyRow{"alt_a_clicks_about", IDC_INPUT, {{Qt::Key_A, ALT}}, {IDC_ABOUT}, IDC_INPUT},
+        KeyRow{"alt_q_matches_nothing", IDC_INPUT, {{Qt::Key_Q, ALT}}, {}, IDC_INPUT},
+        KeyRow{"alt_x_exits", IDC_INPUT, {{Qt::Key_X, ALT}}, {IDCANCEL}, 0},
+        KeyRow{"enter_in_input_runs_ok", IDC_INPUT, {{Qt::Key_Return}}, {IDOK}, IDC_INPUT},
+        KeyRow{"keypad_enter_in_output_runs_ok", IDC_OUTPUT, {{Qt::Key_Enter, Qt::KeypadModifier}}, {IDOK}, IDC_OUTPUT},
+        KeyRow{"enter_on_focused_browse_clicks_browse", IDC_BROWSE, {{Qt::Key_Return}}, {IDC_BROWSE}, IDC_BROWSE},
+        KeyRow{"enter_on_focused_about_clicks_about", IDC_ABOUT, {{Qt::Key_Return}}, {IDC_ABOUT}, IDC_ABOUT},
+        KeyRow{"enter_twice_runs_ok_twice", IDC_INPUT, {{Qt::Key_Return}, {Qt::Key_Return}}, {IDOK, IDOK}, IDC_INPUT},
+        KeyRow{"space_on_focused_button_clicks_it", IDC_BROWSE, {{Qt::Key_Space}}, {IDC_BROWSE}, IDC_BROWSE},
+        KeyRow{"escape_exits", IDC_OUTPUT, {{Qt::Key_Escape}}, {IDCANCEL}, 0}),
     [](const testing::TestParamInfo<KeyRow>& row) { return std::string(row.param.Name); });
 // clang-format on
+
+TEST_F(MainDialogTest, tab_visits_the_stops_in_template_order_passing_labels_and_the_bar) {
+  ExpectTabOrder(Window, STANDARD_MAIN_TAB_STOPS);
+  EXPECT_TRUE(Clicks().empty());
+}
 
 TEST_F(MainDialogTest, letters_without_alt_are_typed_not_mnemonics) {
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_B);
   EXPECT_TRUE(Clicks().empty());
-  EXPECT_EQ(TextOf(Window, 101), "b");
+  EXPECT_EQ(TextOf(Window, IDC_INPUT), "b");
 }
 
 TEST_F(MainDialogTest, disabled_button_ignores_its_mnemonic) {
-  EnableWindow(GetDlgItem(Window, 102), FALSE);
+  EnableWindow(GetDlgItem(Window, IDC_BROWSE), FALSE);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_B, Qt::AltModifier);
   EXPECT_TRUE(Clicks().empty());
-  SetFocus(GetDlgItem(Window, 101));
+  SetFocus(GetDlgItem(Window, IDC_INPUT));
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-  EXPECT_EQ(FocusedId(), 105) << "a disabled control is no tab stop";
+  EXPECT_EQ(FocusedId(), IDC_OUTPUT) << "a disabled control is no tab stop";
 }
 
 TEST_F(MainDialogTest, keys_of_another_dialog_are_not_its_messages) {

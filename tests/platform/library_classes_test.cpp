@@ -7,6 +7,7 @@
 
 #include "control_library.h"
 #include "qt/window.h"
+#include "tab_stops.h"
 #include "window_class.h"
 #include "window_test_support.h"
 
@@ -72,19 +73,15 @@ TEST_F(LibraryClasses, bwcc_main_dialog_builds_with_frames_and_its_own_tab_order
   GetClassName(window, className, sizeof className);
   EXPECT_STREQ(className, "bordlg_MainWinDlg");
   EXPECT_EQ(window->Widget->windowTitle(), "BLOKKA v1.0g  Text Re-Formatter  [BWCC Version]");
-  EXPECT_TRUE(qobject_cast<QFrame*>(WidgetOf(window, 107))) << "the frame class's factory made it";
-  EXPECT_FALSE(qobject_cast<QLineEdit*>(WidgetOf(window, 101))->hasFrame());
-  HWND frame = GetDlgItem(window, 107);
+  EXPECT_TRUE(qobject_cast<QFrame*>(WidgetOf(window, IDC_INPUT_FRAME)))
+      << "the frame class's factory made it";
+  EXPECT_FALSE(qobject_cast<QLineEdit*>(WidgetOf(window, IDC_INPUT))->hasFrame());
+  HWND frame = GetDlgItem(window, IDC_INPUT_FRAME);
   EXPECT_TRUE(SetWindowText(frame, "Input"));
-  EXPECT_EQ(TextOf(window, 107), "Input") << "the default window procedure keeps the text";
+  EXPECT_EQ(TextOf(window, IDC_INPUT_FRAME), "Input")
+      << "the default window procedure keeps the text";
 
-  SetFocus(GetDlgItem(window, 101));
-  std::vector<int> order{FocusedId()};
-  for (int i = 0; i < 6; ++i) {
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    order.push_back(FocusedId());
-  }
-  EXPECT_EQ(order, (std::vector<int>{101, 102, 105, IDOK, IDCANCEL, 120, 101}));
+  ExpectTabOrder(window, BWCC_MAIN_TAB_STOPS);
 
   LibraryProcedureCalls = 0;
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -120,7 +117,7 @@ TEST_F(LibraryClasses, bwcc_about_and_file_open_run_in_the_library_class) {
     });
   }
   EXPECT_EQ(App.ExecDialog(new TDialog(nullptr, "ABOUT_BLOKKA")), IDCANCEL);
-  EXPECT_EQ(App.ExecDialog(new TDialog(nullptr, 32512)), IDCANCEL);
+  EXPECT_EQ(App.ExecDialog(new TDialog(nullptr, IDD_FILE_OPEN)), IDCANCEL);
   EXPECT_EQ(classes, (std::vector<std::string>{"bordlg", "bordlg"}));
 }
 

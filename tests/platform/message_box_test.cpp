@@ -114,14 +114,15 @@ TEST_F(MainDialogTest, three_line_text_shows_on_three_lines) {
 }
 
 TEST_F(MainDialogTest, focus_returns_to_its_control_after_the_box) {
-  SetFocus(GetDlgItem(Window, 105));
+  SetFocus(GetDlgItem(Window, IDC_OUTPUT));
   Log.clear();
   ModalAnswerer answerer;
   answerer.Then([](QWidget* box) { ClickMessageBoxButton(box, "OK"); });
   MessageBox(Window, "Reformatting finished.", "WBLOKKA", MB_OK | MB_ICONINFORMATION);
   QCoreApplication::processEvents();  // the activation of the main window
-  EXPECT_EQ(FocusedId(), 105);
-  EXPECT_EQ(Log, (std::vector<Notification>{{105, EN_KILLFOCUS}, {105, EN_SETFOCUS}}));
+  EXPECT_EQ(FocusedId(), IDC_OUTPUT);
+  EXPECT_EQ(Log,
+            (std::vector<Notification>{{IDC_OUTPUT, EN_KILLFOCUS}, {IDC_OUTPUT, EN_SETFOCUS}}));
 }
 
 TEST_F(WindowTest, box_without_owner_runs_modal_all_the_same) {

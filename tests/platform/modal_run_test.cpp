@@ -44,7 +44,7 @@ TEST_P(AboutBoxEnds, with_its_result_and_the_main_window_enabled_again) {
     mainEnabledDuringRun = IsWindowEnabled(Window);
     aboutWasModalChild = GetParent(about) == Window;
     // The main window takes no input meanwhile: a click on its button does nothing.
-    QTest::mouseClick(WidgetOf(Window, 120), Qt::LeftButton);
+    QTest::mouseClick(WidgetOf(Window, IDC_ABOUT), Qt::LeftButton);
     mainClicksDuringRun = Clicks();
     switch (GetParam().How) {
       case Ending::ClickOk:
@@ -82,12 +82,12 @@ INSTANTIATE_TEST_SUITE_P(
 // clang-format on
 
 TEST_F(MainDialogTest, focus_returns_to_the_main_window_after_the_run) {
-  SetFocus(GetDlgItem(Window, 120));
+  SetFocus(GetDlgItem(Window, IDC_ABOUT));
   ModalAnswerer answerer;
   answerer.Then([](QWidget* window) { QTest::keyClick(window, Qt::Key_Escape); });
   App.ExecDialog(new TDialog(Dialog, "ABOUT_BLOKKA"));
   QCoreApplication::processEvents();  // the activation of the main window
-  EXPECT_EQ(FocusedId(), 120);
+  EXPECT_EQ(FocusedId(), IDC_ABOUT);
 }
 
 TEST_F(MainDialogTest, each_about_run_makes_a_fresh_box) {
@@ -170,7 +170,7 @@ TEST_P(ApplicationRun, returns_zero_after_the_main_window_is_destroyed) {
         HWND window = application.MainWindow->HWindow;
         setupRanBeforeLoop = static_cast<RecordingDialog*>(application.MainWindow)->SetupRan;
         QApplication::setActiveWindow(window->Widget);
-        SetFocus(GetDlgItem(window, 101));
+        SetFocus(GetDlgItem(window, IDC_INPUT));
         switch (GetParam().How) {
           case Shutdown::ExitButton:
             QTest::mouseClick(WidgetOf(window, IDCANCEL), Qt::LeftButton);

@@ -1,9 +1,9 @@
 // Tests of the notifications and of the calls on controls: SetDlgItemText and typing,
 // nesting, focus, clicks, GetDlgItemText limits, SetScrollPos repaints, BM_SETSTATE, cursor.
 #include <QApplication>
+#include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QImage>
 #include <QScrollBar>
 #include <QTest>
 #include <cstring>
@@ -25,11 +25,11 @@ class SetDlgItemTextNotifies : public MainDialogTest,
                                public testing::WithParamInterface<WriteRow> {};
 
 TEST_P(SetDlgItemTextNotifies, update_then_change_before_it_returns) {
-  SetDlgItemText(Window, 105, GetParam().Before);
+  SetDlgItemText(Window, IDC_OUTPUT, GetParam().Before);
   Log.clear();
-  ASSERT_TRUE(SetDlgItemText(Window, 105, GetParam().Written));
-  EXPECT_EQ(Log, (::Log{{105, EN_UPDATE}, {105, EN_CHANGE}}));
-  EXPECT_EQ(TextOf(Window, 105), GetParam().Written);
+  ASSERT_TRUE(SetDlgItemText(Window, IDC_OUTPUT, GetParam().Written));
+  EXPECT_EQ(Log, (::Log{{IDC_OUTPUT, EN_UPDATE}, {IDC_OUTPUT, EN_CHANGE}}));
+  EXPECT_EQ(TextOf(Window, IDC_OUTPUT), GetParam().Written);
 }
 
 // clang-format off
@@ -45,13 +45,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MainDialogTest, handler_that_writes_another_field_nests_its_notifications) {
   Dialog->OnNotification = [](RecordingDialog& dialog, RTMessage message) {
-    if (LOWORD(message.WParam) == 101 && HIWORD(message.WParam) == EN_UPDATE) {
-      SetDlgItemText(dialog.HWindow, 105, "*.BLK");
+    if (LOWORD(message.WParam) == IDC_INPUT && HIWORD(message.WParam) == EN_UPDATE) {
+      SetDlgItemText(dialog.HWindow, IDC_OUTPUT, "*.BLK");
     }
   };
-  SetDlgItemText(Window, 101, "*.*");
-  EXPECT_EQ(Log, (::Log{{101, EN_UPDATE}, {105, EN_UPDATE}, {105, EN_CHANGE}, {101, EN_CHANGE}}));
-  EXPECT_EQ(TextOf(Window, 105), "*.BLK");
+  SetDlgItemText(Window, IDC_INPUT, "*.*");
+  EXPECT_EQ(Log, (::Log{{IDC_INPUT, EN_UPDATE},
+                        {IDC_OUTPUT, EN_UPDATE},
+                        {IDC_OUTPUT, EN_CHANGE},
+                        {IDC_INPUT, EN_CHANGE}}));
+  EXPECT_EQ(TextOf(Window, IDC_OUTPUT), "*.BLK");
 }
 
 TEST_F(MainDialogTest, handler_reading_its_field_sees_the_new_text) {
@@ -59,7 +62,7 @@ TEST_F(MainDialogTest, handler_reading_its_field_sees_the_new_text) {
   Dialog->OnNotification = [&seen](RecordingDialog& dialog, RTMessage message) {
     if (HIWORD(message.WParam) == EN_UPDATE) seen = TextOf(dialog.HWindow, LOWORD(message.WParam));
   };
-  SetDlgItemText(Window, 101, "readme.txt");
+  SetDlgItemText(Window, IDC_INPUT, "readme.txt");
   EXPECT_EQ(seen, "readme.txt");
 }
 
@@ -67,8 +70,8 @@ TEST_F(MainDialogTest, handler_may_destroy_the_dialog_between_update_and_change)
   Dialog->OnNotification = [](RecordingDialog& dialog, RTMessage message) {
     if (HIWORD(message.WParam) == EN_UPDATE) dialog.ShutDownWindow(IDCANCEL);
   };
-  SetDlgItemText(Window, 101, "x");
-  EXPECT_EQ(Log, (::Log{{101, EN_UPDATE}}));
+  SetDlgItemText(Window, IDC_INPUT, "x");
+  EXPECT_EQ(Log, (::Log{{IDC_INPUT, EN_UPDATE}}));
   EXPECT_FALSE(DialogAlive);
   EXPECT_FALSE(IsWindow(Window));
 }
@@ -84,18 +87,18 @@ struct TypingRow {
 class TypingNotifies : public MainDialogTest, public testing::WithParamInterface<TypingRow> {};
 
 TEST_P(TypingNotifies, once_per_edit_from_the_widget) {
-  SetDlgItemText(Window, 101, GetParam().Before);
-  auto* edit = qobject_cast<QLineEdit*>(WidgetOf(Window, 101));
+  SetDlgItemText(Window, IDC_INPUT, GetParam().Before);
+  auto* edit = qobject_cast<QLineEdit*>(WidgetOf(Window, IDC_INPUT));
   edit->setCursorPosition(static_cast<int>(std::strlen(GetParam().Before)));
   Log.clear();
   for (Qt::Key key : GetParam().Keys) QTest::keyClick(edit, key);
   ::Log expected;
   for (int i = 0; i < GetParam().Edits; ++i) {
-    expected.push_back({101, EN_UPDATE});
-    expected.push_back({101, EN_CHANGE});
+    expected.push_back({IDC_INPUT, EN_UPDATE});
+    expected.push_back({IDC_INPUT, EN_CHANGE});
   }
   EXPECT_EQ(Log, expected);
-  EXPECT_EQ(TextOf(Window, 101), GetParam().After);
+  EXPECT_EQ(TextOf(Window, IDC_INPUT), GetParam().After);
 }
 
 // clang-format off
@@ -110,17 +113,17 @@ INSTANTIATE_TEST_SUITE_P(
 // clang-format on
 
 TEST_F(MainDialogTest, focus_changes_notify_kill_then_set) {
-  SetFocus(GetDlgItem(Window, 105));
-  EXPECT_EQ(Log, (::Log{{101, EN_KILLFOCUS}, {105, EN_SETFOCUS}}));
+  SetFocus(GetDlgItem(Window, IDC_OUTPUT));
+  EXPECT_EQ(Log, (::Log{{IDC_INPUT, EN_KILLFOCUS}, {IDC_OUTPUT, EN_SETFOCUS}}));
   Log.clear();
-  SetFocus(GetDlgItem(Window, 102));
-  EXPECT_EQ(Log, (::Log{{105, EN_KILLFOCUS}}));
-  EXPECT_EQ(FocusedId(), 102);
+  SetFocus(GetDlgItem(Window, IDC_BROWSE));
+  EXPECT_EQ(Log, (::Log{{IDC_OUTPUT, EN_KILLFOCUS}}));
+  EXPECT_EQ(FocusedId(), IDC_BROWSE);
 }
 
 TEST_F(MainDialogTest, button_click_notifies_bn_clicked) {
-  QTest::mouseClick(WidgetOf(Window, 120), Qt::LeftButton);
-  EXPECT_EQ(Clicks(), (std::vector<int>{120}));
+  QTest::mouseClick(WidgetOf(Window, IDC_ABOUT), Qt::LeftButton);
+  EXPECT_EQ(Clicks(), (std::vector<int>{IDC_ABOUT}));
 }
 
 struct LimitRow {
@@ -133,10 +136,10 @@ struct LimitRow {
 class GetDlgItemTextLimit : public MainDialogTest, public testing::WithParamInterface<LimitRow> {};
 
 TEST_P(GetDlgItemTextLimit, copies_at_most_size_minus_one) {
-  SetDlgItemText(Window, 101, GetParam().Text.c_str());
+  SetDlgItemText(Window, IDC_INPUT, GetParam().Text.c_str());
   char buffer[512];
   std::memset(buffer, '#', sizeof buffer);
-  UINT copied = GetDlgItemText(Window, 101, buffer, GetParam().Size);
+  UINT copied = GetDlgItemText(Window, IDC_INPUT, buffer, GetParam().Size);
   EXPECT_EQ(copied, GetParam().Read.size());
   EXPECT_EQ(std::string(buffer), GetParam().Read);
   EXPECT_EQ(buffer[GetParam().Size], '#') << "wrote beyond size";
@@ -170,7 +173,7 @@ struct ScrollStep {
 };
 
 TEST_F(MainDialogTest, set_scroll_pos_repaints_at_once_and_only_on_change) {
-  HWND bar = GetDlgItem(Window, 110);
+  HWND bar = GetDlgItem(Window, IDC_PROGRESS);
   EnableWindow(bar, TRUE);
   SetScrollRange(bar, SB_CTL, 0, 100, FALSE);
   QCoreApplication::sendPostedEvents();
@@ -197,7 +200,7 @@ TEST_F(MainDialogTest, set_scroll_pos_repaints_at_once_and_only_on_change) {
 // The bar paints itself with a clip, which keeps Qt's fills on this thread: the pixels must be
 // those of Qt's own scroll bar in the same place, at any position, enabled or not.
 TEST_F(MainDialogTest, scroll_bar_looks_like_qts_own) {
-  HWND bar = GetDlgItem(Window, 110);
+  HWND bar = GetDlgItem(Window, IDC_PROGRESS);
   QWidget* drawn = bar->Widget;
   QScrollBar plain(Qt::Horizontal, drawn->parentWidget());
   plain.setGeometry(drawn->geometry());
@@ -220,7 +223,7 @@ TEST_F(MainDialogTest, scroll_bar_looks_like_qts_own) {
 
 // Under the mouse too: the slider held down looks as in Qt's own bar.
 TEST_F(MainDialogTest, scroll_bar_under_the_mouse_looks_like_qts_own) {
-  HWND bar = GetDlgItem(Window, 110);
+  HWND bar = GetDlgItem(Window, IDC_PROGRESS);
   QWidget* drawn = bar->Widget;
   QScrollBar plain(Qt::Horizontal, drawn->parentWidget());
   plain.setGeometry(drawn->geometry().translated(0, drawn->height() + 10));
@@ -259,7 +262,7 @@ TEST_F(MainDialogTest, bm_setstate_draws_the_button_pressed_and_released) {
 }
 
 TEST_F(MainDialogTest, enable_window_returns_whether_it_was_disabled) {
-  HWND bar = GetDlgItem(Window, 110);
+  HWND bar = GetDlgItem(Window, IDC_PROGRESS);
   EXPECT_FALSE(IsWindowEnabled(bar));
   EXPECT_TRUE(EnableWindow(bar, TRUE));
   EXPECT_TRUE(IsWindowEnabled(bar));

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "blokka_ids.h"
 #include "owl/application.h"
 #include "owl/dialog.h"
 #include "qt/window.h"
@@ -22,8 +23,8 @@ class ScreenshotDialog : public TDialog {
     windowClass.hIcon = LoadIcon(GetModule()->hInstance, "Blokka");
   }
   void SetupWindow() override {
-    SetDlgItemText(HWindow, 101, "*.*");
-    SetDlgItemText(HWindow, 105, "*.BLK");
+    SetDlgItemText(HWindow, IDC_INPUT, "*.*");
+    SetDlgItemText(HWindow, IDC_OUTPUT, "*.BLK");
   }
 };
 
@@ -58,7 +59,7 @@ int main(int argc, char** argv) {
   application.MainWindow = application.MakeWindow(dialog);
   if (!application.MainWindow) return 1;
   QApplication::setActiveWindow(dialog->HWindow->Widget);
-  SetFocus(GetDlgItem(dialog->HWindow, 101));
+  SetFocus(GetDlgItem(dialog->HWindow, IDC_INPUT));
   QPixmap picture = dialog->HWindow->Widget->grab();
   return picture.save(QString::fromLocal8Bit(argv[1]), "PNG") ? 0 : 1;
 }

@@ -87,10 +87,10 @@ void ClickMessageBoxButton(QWidget* window, const std::string& text) {
 }
 
 const TResponseEntry RecordingDialog::Responses[] = {
-    BindControl(101, &RecordingDialog::HandleControl),
-    BindControl(102, &RecordingDialog::HandleControl),
-    BindControl(105, &RecordingDialog::HandleControl),
-    BindControl(120, &RecordingDialog::HandleControl),
+    BindControl(IDC_INPUT, &RecordingDialog::HandleControl),
+    BindControl(IDC_BROWSE, &RecordingDialog::HandleControl),
+    BindControl(IDC_OUTPUT, &RecordingDialog::HandleControl),
+    BindControl(IDC_ABOUT, &RecordingDialog::HandleControl),
     BindControl(IDOK, &RecordingDialog::HandleControl),
     BindControl(IDCANCEL, &RecordingDialog::HandleExit),
 };
@@ -145,8 +145,8 @@ void MainDialogTest::SetUp() {
   // The window system exposes a shown window through its event queue; painting needs it.
   QCoreApplication::processEvents();
   ASSERT_TRUE(Window->Widget->windowHandle()->isExposed());
-  SetFocus(GetDlgItem(Window, 101));
-  ASSERT_EQ(FocusedId(), 101);
+  SetFocus(GetDlgItem(Window, IDC_INPUT));
+  ASSERT_EQ(FocusedId(), IDC_INPUT);
   Log.clear();
 }
 

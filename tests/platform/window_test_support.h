@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "blokka_ids.h"
 #include "owl/application.h"
 #include "owl/dialog.h"
 #include "win_kernel.h"
@@ -86,8 +87,8 @@ class TestApplication : public TApplication {
   static inline char Empty[] = "";
 };
 
-// A main dialog like the program's: class "Blokka" with the program's icon, handlers for
-// controls 101, 102, 105, 120, 1 and 2 that log each notification; control 2 cancels.
+// A main dialog like the program's: class "Blokka" with the program's icon, handlers for the
+// controls of blokka_ids.h, IDOK and IDCANCEL that log each notification; IDCANCEL cancels.
 class RecordingDialog : public TDialog {
  public:
   RecordingDialog(TWindowsObject* parent, LPCSTR templateName, std::vector<Notification>* log)

@@ -178,6 +178,21 @@ TEST_F(FilterTest, NoInputReadsStandardInput) {
   EXPECT_EQ(OtherNames({}), std::vector<std::string>{});
 }
 
+// The part written before the failure stays where it went, and the message does not claim it
+// was deleted.
+TEST_F(FilterTest, FailureOnStandardOutputClaimsNoDeletion) {
+  std::string text = LargeText();
+  std::string whole = RunBlokka(dir.Root(), {}, ChildSetup{.input = text}).out;
+  CommandRun run =
+      RunBlokka(dir.Root(), {}, ChildSetup{.input = text + std::string(2000, 'x') + "\n"});
+  EXPECT_EQ(run.status, 3);
+  EXPECT_FALSE(run.out.empty());
+  EXPECT_EQ(whole.compare(0, run.out.size(), run.out), 0) << "a part of the output, as it was";
+  EXPECT_EQ(run.err,
+            "blokka: standard input: Input file's lines are too long. Probably the file is "
+            "already processed.\n");
+}
+
 TEST_F(FilterTest, EmptyInputGivesEmptyOutput) {
   CommandRun run = RunBlokka(dir.Root(), {"-v"}, ChildSetup{.input = ""});
   EXPECT_EQ(run.status, 0);

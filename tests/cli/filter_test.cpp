@@ -178,8 +178,8 @@ TEST_F(FilterTest, NoInputReadsStandardInput) {
   EXPECT_EQ(OtherNames({}), std::vector<std::string>{});
 }
 
-// The part written before the failure stays where it went, and the message does not claim it
-// was deleted.
+// Bytes already sent to standard output cannot be taken back: they stay, and the message says
+// only why the run stopped.
 TEST_F(FilterTest, FailureOnStandardOutputClaimsNoDeletion) {
   std::string text = LargeText();
   std::string whole = RunBlokka(dir.Root(), {}, ChildSetup{.input = text}).out;

@@ -84,13 +84,14 @@ void TMainDialog::SetupWindow() {
 }
 
 void TMainDialog::ShowInputPath() {
-  AnsiUpper(InputPath.data());
+  Spellings.UpperCase(InputPath);
   WriteField(HWindow, IDC_INPUT, InputPath);
 }
 
 void TMainDialog::UpdateOutputPath() {
   if (!AutoOutputName) return;
   OutputPath = DeriveWindowOutputName(InputPath);
+  Spellings.RememberOutput(InputPath, OutputPath);
   WriteField(HWindow, IDC_OUTPUT, OutputPath);
 }
 
@@ -114,9 +115,12 @@ void TMainDialog::HandleBrowse(RTMessage) {
 
 void TMainDialog::BrowseInputFile() {
   char chosen[FILE_PATH_SIZE] = {};
-  // A start longer than the dialog's buffer is not cut into another path: the dialog then
-  // starts from the current folder, and InputPath stays whole unless a file is accepted.
-  std::string start = InputPath.size() < sizeof chosen ? InputPath : std::string("*.*");
+  // The dialog starts from the file as the user wrote it, not from the upper-cased text, which
+  // case-siblings share. A start longer than the dialog's buffer is not cut into another path:
+  // the dialog then starts from the current folder, and InputPath stays whole unless a file is
+  // accepted.
+  const std::string& spelling = Spellings.SpellingOf(InputPath);
+  std::string start = spelling.size() < sizeof chosen ? spelling : std::string("*.*");
   std::memcpy(chosen, start.c_str(), start.size() + 1);
   int result = GetApplication()->ExecDialog(new TFileDialog(this, IDD_FILE_OPEN, chosen));
   if (result != IDOK) return;
@@ -125,18 +129,22 @@ void TMainDialog::BrowseInputFile() {
 }
 
 void TMainDialog::HandleOk(RTMessage) {
-  std::string input = ResolvePathCase(InputPath);
-  std::string output = ResolvePathCase(OutputPath);
-  if (NameSameInput(input, output)) {
+  ResolvedPath input = Spellings.Find(InputPath);
+  ResolvedPath output = Spellings.Find(OutputPath);
+  if (input.Case == PC_SEVERAL || output.Case == PC_SEVERAL) {
+    MessageBox(HWindow, SEVERAL_MATCHES_TEXT, "ERROR", REPORT_FLAGS);
+    return;
+  }
+  if (NameSameInput(input.Path, output.Path)) {
     MessageBox(HWindow, SAME_FILE_TEXT, "ERROR", REPORT_FLAGS);
     return;
   }
-  if (!MayWriteOutput()) return;
-  RunReformat(input, output);
+  if (!MayWriteOutput(output.Path)) return;
+  RunReformat(input.Path, output.Path);
 }
 
-bool TMainDialog::MayWriteOutput() {
-  if (AccessPath(OutputPath.c_str(), 0) != 0) return true;
+bool TMainDialog::MayWriteOutput(const std::string& output) {
+  if (AccessPath(output.c_str(), 0) != 0) return true;
   return MessageBox(HWindow, "Overwrite the existing output file?", "QUESTION",
                     MB_YESNO | MB_ICONQUESTION) == IDYES;
 }

@@ -3,6 +3,7 @@
 #include "owl/file_dialog.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QListWidget>
 #include <QTest>
 #include <cstdlib>
@@ -34,7 +35,7 @@ using Items = std::vector<std::string>;
 void DoubleClickItem(HWND dialog, int id, const std::string& text) {
   auto* list = qobject_cast<QListWidget*>(WidgetOf(dialog, id));
   ASSERT_NE(list, nullptr);
-  QList<QListWidgetItem*> found = list->findItems(QString::fromStdString(text), Qt::MatchExactly);
+  QList<QListWidgetItem*> found = list->findItems(FromAnsi(text.c_str()), Qt::MatchExactly);
   ASSERT_EQ(found.size(), 1) << text;
   QRect rect = list->visualItemRect(found.front());
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
@@ -196,6 +197,59 @@ TEST_F(FileDialogTest, start_with_a_file_name_shows_its_folder) {
   EXPECT_EQ(result, IDOK);
   EXPECT_EQ(std::string(Path), Root + "/Letters/aunt.txt");
 }
+
+struct ListedNameRow {
+  const char* Name;
+  std::string File;  // in the folder Root + "/" + FOLDER
+  const char16_t* Shown;
+};
+
+void PrintTo(const ListedNameRow& row, std::ostream* out) {
+  *out << row.Name;
+}
+
+// A folder whose name is no ASCII, for the Directory line.
+const std::string FOLDER = "Ordner \u00E4";
+
+class ListedName : public FileDialogTest, public testing::WithParamInterface<ListedNameRow> {};
+
+TEST_P(ListedName, shows_as_utf8_and_is_accepted_as_the_same_bytes) {
+  const ListedNameRow& row = GetParam();
+  fs::create_directory(Root + "/" + FOLDER);
+  std::ofstream(Root + "/" + FOLDER + "/" + row.File) << "text\n";
+  SetPath(Root + "/" + FOLDER + "/*.*");
+  QString folderShown;
+  std::string folderText;
+  QStringList listShown;
+  Items listed;
+  int result = RunDialog([&](HWND dialog) {
+    folderShown = qobject_cast<QLabel*>(WidgetOf(dialog, ID_FPATH))->text();
+    folderText = TextOf(dialog, ID_FPATH);
+    auto* list = qobject_cast<QListWidget*>(WidgetOf(dialog, ID_FLIST));
+    for (int i = 0; i < list->count(); ++i) listShown << list->item(i)->text();
+    listed = ListItems(dialog, ID_FLIST);
+    DoubleClickItem(dialog, ID_FLIST, row.File);
+  });
+  EXPECT_TRUE(folderShown.endsWith(QStringView(u"/Ordner \u00E4"))) << folderShown.toStdString();
+  EXPECT_EQ(folderText, Root + "/" + FOLDER);
+  EXPECT_EQ(listShown, QStringList{QStringView(row.Shown).toString()});
+  EXPECT_EQ(listed, Items{row.File});
+  EXPECT_EQ(result, IDOK);
+  EXPECT_EQ(std::string(Path), Root + "/" + FOLDER + "/" + row.File);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Names, ListedName,
+    testing::Values(
+        ListedNameRow{"ascii", "notes.txt", u"notes.txt"},
+        ListedNameRow{"latin_letters", "caf\u00E9.txt", u"caf\u00E9.txt"},
+        ListedNameRow{"cyrillic", "\u0437\u0430\u043C\u0435\u0442\u043A\u0438.txt",
+                      u"\u0437\u0430\u043C\u0435\u0442\u043A\u0438.txt"},
+        ListedNameRow{"cjk", "\u65E5\u672C.txt", u"\u65E5\u672C.txt"},
+        ListedNameRow{"latin1_byte", "caf\xE9.txt", u"caf\xDCE9.txt"}),
+    [](const testing::TestParamInfo<ListedNameRow>& row) { return std::string(row.param.Name); });
+// clang-format on
 
 TEST_F(FileDialogTest, missing_name_warns_and_stays_open) {
   SetPath(Root + "/*.*");

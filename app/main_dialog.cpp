@@ -106,7 +106,9 @@ void TMainDialog::HandleOutputEdit(RTMessage) {
 }
 
 void TMainDialog::HandleBrowse(RTMessage) {
-  InputPath = ReadField(HWindow, IDC_INPUT);
+  // A path the field shows upper-cased is taken as it was written: the dialog starts from that
+  // file, not from the text its case-siblings share, and Cancel leaves it the one opened.
+  InputPath = Spellings.SpellingOf(ReadField(HWindow, IDC_INPUT));
   BrowseInputFile();
   AutoOutputName = 1;
   ShowInputPath();
@@ -115,12 +117,9 @@ void TMainDialog::HandleBrowse(RTMessage) {
 
 void TMainDialog::BrowseInputFile() {
   char chosen[FILE_PATH_SIZE] = {};
-  // The dialog starts from the file as the user wrote it, not from the upper-cased text, which
-  // case-siblings share. A start longer than the dialog's buffer is not cut into another path:
-  // the dialog then starts from the current folder, and InputPath stays whole unless a file is
-  // accepted.
-  const std::string& spelling = Spellings.SpellingOf(InputPath);
-  std::string start = spelling.size() < sizeof chosen ? spelling : std::string("*.*");
+  // A start longer than the dialog's buffer is not cut into another path: the dialog then
+  // starts from the current folder, and InputPath stays whole unless a file is accepted.
+  std::string start = InputPath.size() < sizeof chosen ? InputPath : std::string("*.*");
   std::memcpy(chosen, start.c_str(), start.size() + 1);
   int result = GetApplication()->ExecDialog(new TFileDialog(this, IDD_FILE_OPEN, chosen));
   if (result != IDOK) return;

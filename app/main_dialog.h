@@ -39,7 +39,7 @@ class TMainDialog : public TDialog {
   // While AutoOutputName is set, derives OutputPath from InputPath and shows it; its folder is
   // spelled as the input's.
   void UpdateOutputPath();
-  // Runs the file-open dialog from InputPath as written; an accepted file becomes InputPath.
+  // Runs the file-open dialog from InputPath; an accepted file becomes InputPath.
   void BrowseInputFile();
 
  private:

@@ -5,8 +5,7 @@
 #include "win_user.h"
 
 void PathSpellings::UpperCase(std::string& path) {
-  // A text the window shows already (Browse cancelled) keeps the spelling it was shown for.
-  std::string spelling = SpellingOf(path);
+  std::string spelling = path;
   AnsiUpper(path.data());
   Spellings[path] = std::move(spelling);
 }

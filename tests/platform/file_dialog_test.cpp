@@ -251,14 +251,27 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<ListedNameRow>& row) { return std::string(row.param.Name); });
 // clang-format on
 
-TEST_F(FileDialogTest, missing_name_warns_and_stays_open) {
+struct UnknownNameRow {
+  const char* Name;
+  const char* Added;  // a file made besides the fixture's, or nullptr
+  const char* Typed;
+};
+
+void PrintTo(const UnknownNameRow& row, std::ostream* out) {
+  *out << row.Name;
+}
+
+class UnknownName : public FileDialogTest, public testing::WithParamInterface<UnknownNameRow> {};
+
+TEST_P(UnknownName, warns_and_stays_open) {
+  if (GetParam().Added) std::ofstream(Root + "/" + GetParam().Added) << "text\n";
   SetPath(Root + "/*.*");
   MessageBoxView warning;
   bool openAfterWarning = false;
   ModalAnswerer answerer;
   answerer.Then([&](QWidget* window) {
     HWND dialog = FindWindowOfWidget(window);
-    SetDlgItemText(dialog, ID_FNAME, "missing.txt");
+    SetDlgItemText(dialog, ID_FNAME, GetParam().Typed);
     PressOk(dialog);
     openAfterWarning = IsWindowVisible(dialog);
     QTest::mouseClick(WidgetOf(dialog, IDCANCEL), Qt::LeftButton);
@@ -271,6 +284,16 @@ TEST_F(FileDialogTest, missing_name_warns_and_stays_open) {
   EXPECT_TRUE(openAfterWarning);
   EXPECT_EQ(warning.Text, "File or folder not found.");
 }
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Names, UnknownName,
+    testing::Values(
+        UnknownNameRow{"missing", nullptr, "missing.txt"},
+        // README.TXT and Readme.txt: the lists show both, and neither is guessed.
+        UnknownNameRow{"several_match_in_another_case", "Readme.txt", "readme.txt"}),
+    [](const testing::TestParamInfo<UnknownNameRow>& row) { return std::string(row.param.Name); });
+// clang-format on
 
 TEST_F(FileDialogTest, label_mnemonics_move_the_focus_and_button_mnemonics_click) {
   SetPath(Root + "/*.*");

@@ -84,13 +84,14 @@ void TMainDialog::SetupWindow() {
 }
 
 void TMainDialog::ShowInputPath() {
-  AnsiUpper(InputPath.data());
+  Spellings.UpperCase(InputPath);
   WriteField(HWindow, IDC_INPUT, InputPath);
 }
 
 void TMainDialog::UpdateOutputPath() {
   if (!AutoOutputName) return;
   OutputPath = DeriveWindowOutputName(InputPath);
+  Spellings.RememberOutput(InputPath, OutputPath);
   WriteField(HWindow, IDC_OUTPUT, OutputPath);
 }
 
@@ -105,7 +106,9 @@ void TMainDialog::HandleOutputEdit(RTMessage) {
 }
 
 void TMainDialog::HandleBrowse(RTMessage) {
-  InputPath = ReadField(HWindow, IDC_INPUT);
+  // A path the field shows upper-cased is taken as it was written: the dialog starts from that
+  // file, not from the text its case-siblings share, and Cancel leaves it the one opened.
+  InputPath = Spellings.SpellingOf(ReadField(HWindow, IDC_INPUT));
   BrowseInputFile();
   AutoOutputName = 1;
   ShowInputPath();
@@ -125,18 +128,22 @@ void TMainDialog::BrowseInputFile() {
 }
 
 void TMainDialog::HandleOk(RTMessage) {
-  std::string input = ResolvePathCase(InputPath);
-  std::string output = ResolvePathCase(OutputPath);
-  if (NameSameInput(input, output)) {
+  ResolvedPath input = Spellings.Find(InputPath);
+  ResolvedPath output = Spellings.Find(OutputPath);
+  if (input.Case == PC_SEVERAL || output.Case == PC_SEVERAL) {
+    MessageBox(HWindow, SEVERAL_MATCHES_TEXT, "ERROR", REPORT_FLAGS);
+    return;
+  }
+  if (NameSameInput(input.Path, output.Path)) {
     MessageBox(HWindow, SAME_FILE_TEXT, "ERROR", REPORT_FLAGS);
     return;
   }
-  if (!MayWriteOutput()) return;
-  RunReformat(input, output);
+  if (!MayWriteOutput(output.Path)) return;
+  RunReformat(input.Path, output.Path);
 }
 
-bool TMainDialog::MayWriteOutput() {
-  if (AccessPath(OutputPath.c_str(), 0) != 0) return true;
+bool TMainDialog::MayWriteOutput(const std::string& output) {
+  if (AccessPath(output.c_str(), 0) != 0) return true;
   return MessageBox(HWindow, "Overwrite the existing output file?", "QUESTION",
                     MB_YESNO | MB_ICONQUESTION) == IDYES;
 }

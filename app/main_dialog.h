@@ -26,23 +26,26 @@ class TMainDialog : public TDialog {
   void HandleInputEdit(RTMessage message);
   void HandleOutputEdit(RTMessage message);
   void HandleBrowse(RTMessage message);
-  // The Work command: checks, asks, runs the engine with the progress bar, reports.
+  // The Work command: finds both paths on disk (refusing a name that several files match and
+  // none exactly), checks, asks, runs the engine with the progress bar, reports.
   void HandleOk(RTMessage message);
   void HandleAbout(RTMessage message);
   // Ends the program: the window and this object are gone when it returns.
   void HandleExit(RTMessage message);
 
-  // Upper-cases InputPath in place and shows it in the input field.
+  // Upper-cases InputPath in place, remembering how it was written, and shows it in the input
+  // field.
   void ShowInputPath();
-  // While AutoOutputName is set, derives OutputPath from InputPath and shows it.
+  // While AutoOutputName is set, derives OutputPath from InputPath and shows it; its folder is
+  // spelled as the input's.
   void UpdateOutputPath();
   // Runs the file-open dialog from InputPath; an accepted file becomes InputPath.
   void BrowseInputFile();
 
  private:
   // Asks, for an existing output file, whether it may be overwritten; true to go on.
-  bool MayWriteOutput();
-  // Runs the engine on the case-resolved paths and reports its result.
+  bool MayWriteOutput(const std::string& output);
+  // Runs the engine on the paths found on disk and reports its result.
   void RunReformat(const std::string& input, const std::string& output);
 
   static const TResponseEntry Responses[];

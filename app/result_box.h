@@ -9,6 +9,10 @@
 
 constexpr UINT REPORT_FLAGS = MB_OK | MB_ICONINFORMATION;
 
+// The Work command's refusal, in an "ERROR" box, of a path that is not on disk as written and
+// that several names match without regard to case.
+constexpr char SEVERAL_MATCHES_TEXT[] = "Several files match this name; type it in its exact case.";
+
 struct ResultBox {
   const char* Caption;
   std::string Text;

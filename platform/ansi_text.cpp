@@ -1,13 +1,13 @@
-// The 8-bit text calls: AnsiUpper over the Latin-1 character set, and lstrcpy.
+// The 8-bit text calls: AnsiUpper over UTF-8, and lstrcpy.
 // Keeps nothing.
 #include <cstring>
 
-#include "latin1_case.h"
+#include "text_case.h"
 #include "win_kernel.h"
 #include "win_user.h"
 
 LPSTR AnsiUpper(LPSTR text) {
-  for (unsigned char* p = reinterpret_cast<unsigned char*>(text); *p; ++p) *p = UpperLatin1(*p);
+  UpperCaseText(text, std::strlen(text));
   return text;
 }
 

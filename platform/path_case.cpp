@@ -2,54 +2,42 @@
 // listing per component. Keeps nothing between calls.
 #include "path_case.h"
 
-#include "latin1_case.h"
-
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <optional>
 #include <string_view>
 #include <vector>
 
-namespace {
+#include "text_case.h"
 
-// Folds as AnsiUpper does, not ASCII alone: a UTF-8 name such as "\xE2\x82\xACuro" (the euro
-// sign) comes back from AnsiUpper with its lead byte changed, and must still be found.
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (UpperLatin1(static_cast<unsigned char>(a[i])) !=
-        UpperLatin1(static_cast<unsigned char>(b[i])))
-      return false;
-  }
-  return true;
-}
+namespace {
 
 bool EntryExists(const std::string& path) {
   struct stat info;
   return lstat(path.c_str(), &info) == 0;
 }
 
-// The entry of folder that matches name without regard to case, first in byte order.
-std::optional<std::string> FindEntryIgnoringCase(const std::string& folder, std::string_view name) {
+// The entries of folder whose upper-cased form is name's.
+std::vector<std::string> FindEntriesIgnoringCase(const std::string& folder, std::string_view name) {
+  std::vector<std::string> matches;
   DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
-  if (!dir) return std::nullopt;
-  std::optional<std::string> best;
+  if (!dir) return matches;
+  std::string upperName = UpperCased(name);
   while (dirent* entry = readdir(dir)) {
     std::string_view candidate = entry->d_name;
-    if (EqualIgnoringCase(candidate, name) && (!best || candidate < *best)) {
-      best = std::string(candidate);
+    if (candidate.size() == name.size() && UpperCased(candidate) == upperName) {
+      matches.emplace_back(candidate);
     }
   }
   closedir(dir);
-  return best;
+  return matches;
 }
 
 }  // namespace
 
-std::string ResolvePathCase(const std::string& path) {
-  if (path.empty() || EntryExists(path)) return path;
+ResolvedPath ResolvePathCase(const std::string& path) {
+  if (path.empty() || EntryExists(path)) return {PC_FOUND, path};
   std::string resolved;
   std::size_t pos = 0;
   if (path[0] == '/') {
@@ -61,16 +49,15 @@ std::string ResolvePathCase(const std::string& path) {
     std::size_t slash = path.find('/', pos);
     std::size_t end = slash == std::string::npos ? path.size() : slash;
     std::string_view component(path.data() + pos, end - pos);
-    std::string folder = resolved;
     std::string name(component);
-    if (matching && !component.empty() && component != "." && component != "..") {
-      if (!EntryExists(folder + name)) {
-        std::optional<std::string> match = FindEntryIgnoringCase(folder, component);
-        if (match) {
-          name = *match;
-        } else {
-          matching = false;
-        }
+    if (matching && !component.empty() && component != "." && component != ".." &&
+        !EntryExists(resolved + name)) {
+      std::vector<std::string> matches = FindEntriesIgnoringCase(resolved, component);
+      if (matches.size() > 1) return {PC_SEVERAL, path};
+      if (matches.empty()) {
+        matching = false;
+      } else {
+        name = matches.front();
       }
     }
     resolved += name;
@@ -78,9 +65,9 @@ std::string ResolvePathCase(const std::string& path) {
     resolved += '/';
     pos = slash + 1;
   }
-  return resolved;
+  return {PC_FOUND, resolved};
 }
 
 int AccessPath(const char* path, int mode) {
-  return access(ResolvePathCase(path).c_str(), mode);
+  return access(path, mode);
 }

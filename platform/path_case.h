@@ -4,12 +4,22 @@
 
 #include <string>
 
-// Resolves each component that does not exist as written to an entry of its folder that
-// matches it without regard to the case AnsiUpper changes (ASCII and Latin-1 letters): the
-// exact name first, then the first match in byte order. From the first component that matches
-// nothing, the rest stays as written, so a new file is created under the name as written.
-// "." and ".." stay as they are.
-std::string ResolvePathCase(const std::string& path);
+// What the resolution of a path found.
+enum PathCase {
+  PC_FOUND,    // each component exists as written or matches one name; from the first that
+               // matches nothing, the rest is as written (a new file takes the name as written)
+  PC_SEVERAL,  // a component that does not exist as written matches several names: no guess
+};
 
-// access(path, mode) on the resolved path: 0 when it may be accessed, -1 otherwise.
+struct ResolvedPath {
+  PathCase Case;
+  std::string Path;  // the path to open; with PC_SEVERAL, the path as written
+};
+
+// Resolves each component that does not exist as written to the one entry of its folder whose
+// upper-cased form (UpperCased, text_case.h) is the component's. "." and ".." stay as they are.
+ResolvedPath ResolvePathCase(const std::string& path);
+
+// access(path, mode) on the path as written, for a path that ResolvePathCase has found:
+// 0 when it may be accessed, -1 otherwise.
 int AccessPath(const char* path, int mode);

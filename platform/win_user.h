@@ -101,4 +101,5 @@ void PostQuitMessage(int exitCode);
 void SetDialogData(HWND dialog, void* data);
 void* GetDialogData(HWND dialog);
 
-LPSTR AnsiUpper(LPSTR text);  // upper-cases 8-bit text in place, accented Latin-1 letters too
+// Upper-cases UTF-8 text in place, as UpperCaseText (text_case.h) does.
+LPSTR AnsiUpper(LPSTR text);

@@ -89,8 +89,10 @@ void TFileDialog::ApplyName(const std::string& name, bool accept) {
   fs::path path = name[0] == '/' ? fs::path(name) : fs::path(Folder) / name;
   std::string last = path.filename().string();
   std::error_code error;
+  // A name that several entries match only without regard to case resolves to itself, which
+  // is not found: the lists show the names to pick from.
   if (HasWildcards(last)) {
-    fs::path folder = ResolvePathCase(path.parent_path().string());
+    fs::path folder = ResolvePathCase(path.parent_path().string()).Path;
     if (fs::is_directory(folder, error)) {
       Folder = NormalFolder(folder);
       Pattern = last;
@@ -98,7 +100,7 @@ void TFileDialog::ApplyName(const std::string& name, bool accept) {
       return;
     }
   } else {
-    fs::path resolved = ResolvePathCase(path.string());
+    fs::path resolved = ResolvePathCase(path.string()).Path;
     if (fs::is_directory(resolved, error)) {
       Folder = NormalFolder(resolved);
       ShowFolder();

@@ -18,6 +18,6 @@ void RegisterBuiltinControls() {
 }
 
 LRESULT AnswerTextQuery(const QString& text, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_GETTEXTLENGTH) return text.size();
+  if (message == WM_GETTEXTLENGTH) return AnsiLength(text);
   return CopyAnsi(text, reinterpret_cast<LPSTR>(lParam), static_cast<int>(wParam));
 }

@@ -235,7 +235,7 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
       return CopyAnsi(dialog->Widget->windowTitle(), reinterpret_cast<LPSTR>(lParam),
                       static_cast<int>(wParam));
     case WM_GETTEXTLENGTH:
-      return dialog->Widget->windowTitle().size();
+      return AnsiLength(dialog->Widget->windowTitle());
     default:
       return 0;
   }

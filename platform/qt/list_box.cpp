@@ -75,13 +75,12 @@ LRESULT ListBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     case LB_GETTEXT:
     case LB_GETTEXTLEN: {
       if (index < 0 || index >= list->count()) return LB_ERR;
-      QString text = list->item(index)->text();
-      if (message == LB_GETTEXTLEN) return text.size();
-      QByteArray bytes = text.toLatin1();
+      std::string bytes = ToAnsi(list->item(index)->text());
+      if (message == LB_GETTEXTLEN) return static_cast<LRESULT>(bytes.size());
       auto* buffer = reinterpret_cast<LPSTR>(lParam);
       std::copy(bytes.begin(), bytes.end(), buffer);
       buffer[bytes.size()] = '\0';
-      return bytes.size();
+      return static_cast<LRESULT>(bytes.size());
     }
     default:
       return DefWindowProc(window, message, wParam, lParam);

@@ -10,6 +10,7 @@
 #include <unordered_set>
 
 #include "../control_library.h"
+#include "../utf8_text.h"
 #include "../win_messages.h"
 #include "../win_styles.h"
 #include "../win_user.h"
@@ -77,20 +78,64 @@ int CountLiveWindows() {
 }
 
 QString FromAnsi(LPCSTR text) {
-  return text ? QString::fromLatin1(text) : QString();
+  QString result;
+  if (!text) return result;
+  auto* bytes = reinterpret_cast<const unsigned char*>(text);
+  std::size_t size = std::strlen(text);
+  result.reserve(static_cast<qsizetype>(size));
+  for (std::size_t i = 0; i < size;) {
+    std::size_t length = Utf8SequenceLength(bytes + i, size - i);
+    if (length == 0) {
+      result += QChar(static_cast<char16_t>(STRAY_BYTE_BASE + bytes[i]));
+      ++i;
+      continue;
+    }
+    char32_t codePoint = DecodeUtf8(bytes + i, length);
+    if (QChar::requiresSurrogates(codePoint)) {
+      result += QChar(QChar::highSurrogate(codePoint));
+      result += QChar(QChar::lowSurrogate(codePoint));
+    } else {
+      result += QChar(static_cast<char16_t>(codePoint));
+    }
+    i += length;
+  }
+  return result;
 }
 
-std::string ToAnsi(const QString& text) {
-  return text.toLatin1().toStdString();
+std::string ToAnsi(const QString& text, std::size_t limit) {
+  std::string bytes;
+  const qsizetype size = text.size();
+  for (qsizetype i = 0; i < size; ++i) {
+    char16_t unit = text.at(i).unicode();
+    unsigned char encoded[4];
+    std::size_t length;
+    if (QChar::isHighSurrogate(unit) && i + 1 < size && text.at(i + 1).isLowSurrogate()) {
+      length = EncodeUtf8(QChar::surrogateToUcs4(unit, text.at(i + 1).unicode()), encoded);
+      ++i;
+    } else if (unit >= STRAY_BYTE_BASE + 0x80 && unit <= STRAY_BYTE_BASE + 0xFF) {
+      encoded[0] = static_cast<unsigned char>(unit - STRAY_BYTE_BASE);
+      length = 1;
+    } else if (QChar::isSurrogate(unit)) {
+      length = EncodeUtf8(QChar::ReplacementCharacter, encoded);
+    } else {
+      length = EncodeUtf8(unit, encoded);
+    }
+    if (bytes.size() + length > limit) break;
+    bytes.append(reinterpret_cast<const char*>(encoded), length);
+  }
+  return bytes;
+}
+
+int AnsiLength(const QString& text) {
+  return static_cast<int>(ToAnsi(text).size());
 }
 
 int CopyAnsi(const QString& text, LPSTR buffer, int size) {
   if (!buffer || size <= 0) return 0;
-  QByteArray bytes = text.toLatin1();
-  int count = std::min(static_cast<int>(bytes.size()), size - 1);
-  std::memcpy(buffer, bytes.constData(), static_cast<std::size_t>(count));
-  buffer[count] = '\0';
-  return count;
+  std::string bytes = ToAnsi(text, static_cast<std::size_t>(size - 1));
+  std::memcpy(buffer, bytes.data(), bytes.size());
+  buffer[bytes.size()] = '\0';
+  return static_cast<int>(bytes.size());
 }
 
 void SendCommand(HWND dialog, int id, HWND control, WORD code) {
@@ -142,7 +187,7 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_GETTEXT:
       return CopyAnsi(window->Text, reinterpret_cast<LPSTR>(lParam), static_cast<int>(wParam));
     case WM_GETTEXTLENGTH:
-      return window->Text.size();
+      return AnsiLength(window->Text);
     default:
       return 0;
   }

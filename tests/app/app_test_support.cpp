@@ -104,6 +104,7 @@ void BlokkaTest::Start(const std::string& commandLine) {
   InputPath = commandLine;
   OutputPath.clear();
   AutoOutputName = 1;
+  Spellings = PathSpellings();
   App = std::make_unique<TBlokkaApp>("Blokka", GetModuleInstance(), nullptr, empty, SW_SHOWNORMAL);
   Dialog = new CountingMainDialog();
   Dialog->Log = &Log;
@@ -160,6 +161,7 @@ int RunProgram(const std::string& commandLine, std::function<void(HWND mainWindo
       Qt::QueuedConnection);
   OutputPath.clear();
   AutoOutputName = 1;
+  Spellings = PathSpellings();
   std::string line = commandLine;
   return WinMain(GetModuleInstance(), nullptr, line.data(), SW_SHOWNORMAL);
 }

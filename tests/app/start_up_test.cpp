@@ -42,7 +42,9 @@ INSTANTIATE_TEST_SUITE_P(
         StartRow{"two_words_are_one_path", "notes part1.txt", "NOTES PART1.TXT", "NOTES PART1.BLK"},
         StartRow{"full_path", "/home/ann/letters/aunt.txt", "/HOME/ANN/LETTERS/AUNT.TXT",
                  "/HOME/ANN/LETTERS/AUNT.BLK"},
-        StartRow{"latin1_letters_upper_cased", "caf\xe9.txt", "CAF\xc9.TXT", "CAF\xc9.BLK"},
+        StartRow{"utf8_letters_upper_cased", "caf\u00E9 \u0436.txt", "CAF\u00C9 \u0416.TXT",
+                 "CAF\u00C9 \u0416.BLK"},
+        StartRow{"latin1_byte_kept", "caf\xe9.txt", "CAF\xe9.TXT", "CAF\xe9.BLK"},
         StartRow{"blanks_kept", "  a b  ", "  A B  ", "  A B  .BLK"}),
     [](const testing::TestParamInfo<StartRow>& row) { return std::string(row.param.Name); });
 // clang-format on

@@ -121,10 +121,10 @@ INSTANTIATE_TEST_SUITE_P(
                   fs::create_directory(root + "/sub");
                 },
                 "in.txt", "sub/../in.txt", {"OK"}, {SAME_NAME}, TEXT_LF, false},
-        WorkRow{"accented_case_differs_so_not_same", [](const std::string& root) {
+        WorkRow{"same_file_in_another_case_of_an_accented_letter", [](const std::string& root) {
                   Write(root + "/caf\xc3\xa9.txt", TEXT_LF);
                 },
-                "caf\xc3\xa9.txt", "caf\xc3\x89.txt", {"OK"}, {FINISHED}, JOINED, true},
+                "caf\xc3\xa9.txt", "caf\xc3\x89.txt", {"OK"}, {SAME_NAME}, std::nullopt, false},
         WorkRow{"overwrite_yes", InputAndOutput, "in.txt", "in.blk", {"Yes", "OK"},
                 {OverwriteQuestion(), FINISHED}, JOINED, true},
         WorkRow{"overwrite_no_changes_nothing", InputAndOutput, "in.txt", "in.blk", {"No"},
@@ -180,13 +180,6 @@ TEST_F(BlokkaTest, write_error_on_a_full_device_is_reported) {
   EXPECT_EQ(boxes, (std::vector<BoxSeen>{OverwriteQuestion(),
                                          Failed("Error in writing output file.")}));
   EXPECT_TRUE(fs::exists("/dev/full")) << "a device is never deleted";
-}
-
-TEST_F(BlokkaTest, upper_cased_utf8_name_still_opens) {
-  WriteFile("\xc3\xbc" "ber.txt", TEXT_LF);
-  Start(At("\xc3\xbc" "ber.txt"));
-  EXPECT_EQ(RunWork({"OK"}), (std::vector<BoxSeen>{FINISHED}));
-  EXPECT_EQ(ReadBytes(At("\xc3\xbc" "BER.BLK")), JOINED);
 }
 
 TEST_F(BlokkaTest, overwrite_of_another_case_writes_the_existing_file) {

@@ -1,7 +1,8 @@
 #!/bin/bash
 # Drives wblokka or wblokka-bwcc under a private Xvfb with xdotool: About, Browse, Work with
-# its boxes, Exit, checking the output bytes and the exit status. Keeps its screenshots;
-# removes all else.
+# its boxes, Exit, on a name with a letter beyond ASCII, checking the output's name and bytes
+# and the exit status; then a start whose words Qt would take for options of its own. Keeps
+# its screenshots; removes all else.
 
 # Usage: drive_wblokka.sh WBLOKKA SAMPLE.txt EXPECTED.blk DEFAULT_SHOT_DIR BUILD
 # BUILD names the build as the main caption ends: OWL for wblokka, BWCC for wblokka-bwcc.
@@ -106,9 +107,24 @@ shoot() {
 
 MAIN_TITLE="BLOKKA v1\\.0g  Text Re-Formatter  \\[$BUILD Version\\]"
 
-cp "$SAMPLE" "$WORK/garden notes.txt"
+# Escape on the main window $MAIN ends the program, with status 0.
+end_with_escape() {
+  local status=0
+  press "$MAIN" Escape
+  timeout "$WAIT" tail --pid="$APP_PID" -f /dev/null || fail "wblokka still runs after Escape"
+  wait "$APP_PID" || status=$?
+  APP_PID=
+  [[ $status -eq 0 ]] || fail "exit status $status: $(cat "$WORK/wblokka.log")"
+}
+
+# The names in bytes: UTF-8 "café", upper-cased to "CAFÉ" in the output's name.
+INPUT_NAME=$'caf\xc3\xa9 garden notes.txt'
+OUTPUT_NAME=$'CAF\xc3\x89 GARDEN NOTES.BLK'
+cp "$SAMPLE" "$WORK/$INPUT_NAME"
 cd "$WORK"
-"$WBLOKKA" garden notes.txt >"$WORK/wblokka.log" 2>&1 &
+# As typed in a shell: three words, which the program joins into one name.
+# shellcheck disable=SC2086
+"$WBLOKKA" $INPUT_NAME >"$WORK/wblokka.log" 2>&1 &
 APP_PID=$!
 
 MAIN=$(await_window "$MAIN_TITLE")
@@ -137,25 +153,37 @@ RESULT=$(await_window 'WBLOKKA')
 shoot "$RESULT" result-box.png
 press "$RESULT" Return
 await_gone 'WBLOKKA'
-[[ -f "$WORK/GARDEN NOTES.BLK" ]] || fail "no output file GARDEN NOTES.BLK: $(ls "$WORK")"
-cmp "$WORK/GARDEN NOTES.BLK" "$EXPECTED" || fail "output bytes differ from $EXPECTED"
-cmp "$WORK/garden notes.txt" "$SAMPLE" || fail "the input was changed"
+[[ -f "$WORK/$OUTPUT_NAME" ]] || fail "no output file $OUTPUT_NAME: $(ls "$WORK")"
+OUTPUTS=("$WORK"/*.BLK)
+[[ ${#OUTPUTS[@]} -eq 1 ]] || fail "outputs other than $OUTPUT_NAME: ${OUTPUTS[*]}"
+cmp "$WORK/$OUTPUT_NAME" "$EXPECTED" || fail "output bytes differ from $EXPECTED"
+cmp "$WORK/$INPUT_NAME" "$SAMPLE" || fail "the input was changed"
 
 step "Enter again: the overwrite question, answered Yes with Enter"
-printf 'stale' >"$WORK/GARDEN NOTES.BLK"
+printf 'stale' >"$WORK/$OUTPUT_NAME"
 press "$MAIN" Return
 QUESTION=$(await_window 'QUESTION')
 press "$QUESTION" Return
 RESULT=$(await_window 'WBLOKKA')
 press "$RESULT" Return
 await_gone 'WBLOKKA'
-cmp "$WORK/GARDEN NOTES.BLK" "$EXPECTED" || fail "overwritten output bytes differ"
+cmp "$WORK/$OUTPUT_NAME" "$EXPECTED" || fail "overwritten output bytes differ"
 
 step "Escape ends the program"
-press "$MAIN" Escape
-STATUS=0
-timeout "$WAIT" tail --pid="$APP_PID" -f /dev/null || fail "wblokka still runs after Escape"
-wait "$APP_PID" || STATUS=$?
-APP_PID=
-[[ $STATUS -eq 0 ]] || fail "exit status $STATUS: $(cat "$WORK/wblokka.log")"
+end_with_escape
+
+step "Qt's options are file names: wblokka -style fusion -reverse notes.txt"
+STYLED_NAME="-style fusion -reverse notes.txt"
+cp "$SAMPLE" "$WORK/$STYLED_NAME"
+# shellcheck disable=SC2086
+"$WBLOKKA" $STYLED_NAME >"$WORK/wblokka.log" 2>&1 &
+APP_PID=$!
+MAIN=$(await_window "$MAIN_TITLE")
+press "$MAIN" Return
+RESULT=$(await_window 'WBLOKKA')
+press "$RESULT" Return
+await_gone 'WBLOKKA'
+cmp "$WORK/-STYLE FUSION -REVERSE NOTES.BLK" "$EXPECTED" ||
+  fail "no output of the whole name: $(ls "$WORK")"
+end_with_escape
 echo "PASS"

@@ -3,6 +3,7 @@
 #include "owl/file_dialog.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QListWidget>
 #include <QTest>
 #include <cstdlib>
@@ -34,7 +35,7 @@ using Items = std::vector<std::string>;
 void DoubleClickItem(HWND dialog, int id, const std::string& text) {
   auto* list = qobject_cast<QListWidget*>(WidgetOf(dialog, id));
   ASSERT_NE(list, nullptr);
-  QList<QListWidgetItem*> found = list->findItems(QString::fromStdString(text), Qt::MatchExactly);
+  QList<QListWidgetItem*> found = list->findItems(FromAnsi(text.c_str()), Qt::MatchExactly);
   ASSERT_EQ(found.size(), 1) << text;
   QRect rect = list->visualItemRect(found.front());
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
@@ -197,14 +198,80 @@ TEST_F(FileDialogTest, start_with_a_file_name_shows_its_folder) {
   EXPECT_EQ(std::string(Path), Root + "/Letters/aunt.txt");
 }
 
-TEST_F(FileDialogTest, missing_name_warns_and_stays_open) {
+struct ListedNameRow {
+  const char* Name;
+  std::string File;  // in the folder Root + "/" + FOLDER
+  const char16_t* Shown;
+};
+
+void PrintTo(const ListedNameRow& row, std::ostream* out) {
+  *out << row.Name;
+}
+
+// A folder whose name is no ASCII, for the Directory line.
+const std::string FOLDER = "Ordner \u00E4";
+
+class ListedName : public FileDialogTest, public testing::WithParamInterface<ListedNameRow> {};
+
+TEST_P(ListedName, shows_as_utf8_and_is_accepted_as_the_same_bytes) {
+  const ListedNameRow& row = GetParam();
+  fs::create_directory(Root + "/" + FOLDER);
+  std::ofstream(Root + "/" + FOLDER + "/" + row.File) << "text\n";
+  SetPath(Root + "/" + FOLDER + "/*.*");
+  QString folderShown;
+  std::string folderText;
+  QStringList listShown;
+  Items listed;
+  int result = RunDialog([&](HWND dialog) {
+    folderShown = qobject_cast<QLabel*>(WidgetOf(dialog, ID_FPATH))->text();
+    folderText = TextOf(dialog, ID_FPATH);
+    auto* list = qobject_cast<QListWidget*>(WidgetOf(dialog, ID_FLIST));
+    for (int i = 0; i < list->count(); ++i) listShown << list->item(i)->text();
+    listed = ListItems(dialog, ID_FLIST);
+    DoubleClickItem(dialog, ID_FLIST, row.File);
+  });
+  EXPECT_TRUE(folderShown.endsWith(QStringView(u"/Ordner \u00E4"))) << folderShown.toStdString();
+  EXPECT_EQ(folderText, Root + "/" + FOLDER);
+  EXPECT_EQ(listShown, QStringList{QStringView(row.Shown).toString()});
+  EXPECT_EQ(listed, Items{row.File});
+  EXPECT_EQ(result, IDOK);
+  EXPECT_EQ(std::string(Path), Root + "/" + FOLDER + "/" + row.File);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Names, ListedName,
+    testing::Values(
+        ListedNameRow{"ascii", "notes.txt", u"notes.txt"},
+        ListedNameRow{"latin_letters", "caf\u00E9.txt", u"caf\u00E9.txt"},
+        ListedNameRow{"cyrillic", "\u0437\u0430\u043C\u0435\u0442\u043A\u0438.txt",
+                      u"\u0437\u0430\u043C\u0435\u0442\u043A\u0438.txt"},
+        ListedNameRow{"cjk", "\u65E5\u672C.txt", u"\u65E5\u672C.txt"},
+        ListedNameRow{"latin1_byte", "caf\xE9.txt", u"caf\xDCE9.txt"}),
+    [](const testing::TestParamInfo<ListedNameRow>& row) { return std::string(row.param.Name); });
+// clang-format on
+
+struct UnknownNameRow {
+  const char* Name;
+  const char* Added;  // a file made besides the fixture's, or nullptr
+  const char* Typed;
+};
+
+void PrintTo(const UnknownNameRow& row, std::ostream* out) {
+  *out << row.Name;
+}
+
+class UnknownName : public FileDialogTest, public testing::WithParamInterface<UnknownNameRow> {};
+
+TEST_P(UnknownName, warns_and_stays_open) {
+  if (GetParam().Added) std::ofstream(Root + "/" + GetParam().Added) << "text\n";
   SetPath(Root + "/*.*");
   MessageBoxView warning;
   bool openAfterWarning = false;
   ModalAnswerer answerer;
   answerer.Then([&](QWidget* window) {
     HWND dialog = FindWindowOfWidget(window);
-    SetDlgItemText(dialog, ID_FNAME, "missing.txt");
+    SetDlgItemText(dialog, ID_FNAME, GetParam().Typed);
     PressOk(dialog);
     openAfterWarning = IsWindowVisible(dialog);
     QTest::mouseClick(WidgetOf(dialog, IDCANCEL), Qt::LeftButton);
@@ -217,6 +284,16 @@ TEST_F(FileDialogTest, missing_name_warns_and_stays_open) {
   EXPECT_TRUE(openAfterWarning);
   EXPECT_EQ(warning.Text, "File or folder not found.");
 }
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Names, UnknownName,
+    testing::Values(
+        UnknownNameRow{"missing", nullptr, "missing.txt"},
+        // README.TXT and Readme.txt: the lists show both, and neither is guessed.
+        UnknownNameRow{"several_match_in_another_case", "Readme.txt", "readme.txt"}),
+    [](const testing::TestParamInfo<UnknownNameRow>& row) { return std::string(row.param.Name); });
+// clang-format on
 
 TEST_F(FileDialogTest, label_mnemonics_move_the_focus_and_button_mnemonics_click) {
   SetPath(Root + "/*.*");

@@ -58,7 +58,7 @@ TEST_P(MessageBoxShows, its_text_caption_icon_and_buttons) {
   EXPECT_EQ(answerer.Answered, 1);
   EXPECT_EQ(result, row.Result);
   EXPECT_EQ(seen.Caption, row.Caption);
-  EXPECT_EQ(seen.Text, QString::fromLatin1(row.Text).toStdString());
+  EXPECT_EQ(seen.Text, row.Text);
   EXPECT_EQ(seen.Icon, row.Icon);
   EXPECT_EQ(seen.Buttons, row.Buttons);
   EXPECT_EQ(seen.DefaultButton, row.DefaultButton);
@@ -95,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                Answer::PressEscape, QMessageBox::Question, {"Yes", "No"}, "Yes", IDNO},
         BoxRow{"enter_answers_yes", 0x24, "Overwrite the existing output file?", "QUESTION",
                Answer::PressEnter, QMessageBox::Question, {"Yes", "No"}, "Yes", IDYES},
-        BoxRow{"latin1_text", 0x40, "Caf\xE9 na\xEFve", "ERROR", Answer::ClickOk,
+        BoxRow{"utf8_text", 0x40, "Caf\u00E9 na\u00EFve \u0436", "ERROR", Answer::ClickOk,
                QMessageBox::Information, {"OK"}, "OK", IDOK}),
     [](const testing::TestParamInfo<BoxRow>& row) { return std::string(row.param.Name); });
 // clang-format on

@@ -1,5 +1,6 @@
 // Tests of the notifications and of the calls on controls: SetDlgItemText and typing,
-// nesting, focus, clicks, GetDlgItemText limits, SetScrollPos repaints, BM_SETSTATE, cursor.
+// nesting, focus, clicks, GetDlgItemText limits, the text's encoding, SetScrollPos repaints,
+// BM_SETSTATE, cursor.
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
@@ -153,9 +154,63 @@ INSTANTIATE_TEST_SUITE_P(
                     LimitRow{"cut_at_254_of_300", std::string(300, 'x'), 255, std::string(254, 'x')},
                     LimitRow{"exactly_size_minus_one", "abcd", 5, "abcd"},
                     LimitRow{"one_more_than_fits", "abcde", 5, "abcd"},
-                    LimitRow{"size_one_gives_empty", "abc", 1, ""}),
+                    LimitRow{"size_one_gives_empty", "abc", 1, ""},
+                    LimitRow{"sequence_never_cut", "a\u00E9", 3, "a"},
+                    LimitRow{"whole_sequence_fits", "a\u00E9", 4, "a\u00E9"},
+                    LimitRow{"stray_byte_is_one", "\xE9\xE9", 2, "\xE9"}),
     [](const testing::TestParamInfo<LimitRow>& row) { return std::string(row.param.Name); });
 // clang-format on
+
+struct EncodingRow {
+  const char* Name;
+  std::string Bytes;
+  const char16_t* Shown;
+};
+
+void PrintTo(const EncodingRow& row, std::ostream* out) {
+  *out << row.Name;
+}
+
+class WindowTextEncoding : public MainDialogTest, public testing::WithParamInterface<EncodingRow> {};
+
+TEST_P(WindowTextEncoding, shows_utf8_and_reads_back_the_same_bytes) {
+  const EncodingRow& row = GetParam();
+  SetDlgItemText(Window, IDC_INPUT, row.Bytes.c_str());
+  EXPECT_EQ(qobject_cast<QLineEdit*>(WidgetOf(Window, IDC_INPUT))->text(),
+            QStringView(row.Shown).toString());
+  EXPECT_EQ(SendDlgItemMessage(Window, IDC_INPUT, WM_GETTEXTLENGTH, 0, 0),
+            static_cast<LRESULT>(row.Bytes.size()));
+  EXPECT_EQ(TextOf(Window, IDC_INPUT), row.Bytes);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Names, WindowTextEncoding,
+    testing::Values(
+        EncodingRow{"ascii", "README.TXT", u"README.TXT"},
+        EncodingRow{"latin_letters", "CAF\u00C9.TXT", u"CAF\u00C9.TXT"},
+        EncodingRow{"cyrillic", "\u0416\u0423\u0420\u041D\u0410\u041B",
+                    u"\u0416\u0423\u0420\u041D\u0410\u041B"},
+        EncodingRow{"cjk", "\u65E5\u672C", u"\u65E5\u672C"},
+        EncodingRow{"beyond_the_basic_plane", "\U00010400.TXT", u"\U00010400.TXT"},
+        // Each byte outside a well-formed sequence is a mark of its own.
+        EncodingRow{"latin1_byte", "CAF\xE9.TXT", u"CAF\xDCE9.TXT"},
+        EncodingRow{"overlong_form", "\xC0\xAF", u"\xDCC0\xDCAF"},
+        EncodingRow{"encoded_surrogate", "\xED\xA0\x80", u"\xDCED\xDCA0\xDC80"},
+        EncodingRow{"sequence_cut_short", "\xE6\x97.", u"\xDCE6\xDC97."},
+        EncodingRow{"stray_byte_then_a_letter", "\xFF\u00E9", u"\xDCFF\u00E9"}),
+    [](const testing::TestParamInfo<EncodingRow>& row) { return std::string(row.param.Name); });
+// clang-format on
+
+TEST_F(MainDialogTest, typed_letters_read_back_as_utf8) {
+  QWidget* field = WidgetOf(Window, IDC_INPUT);
+  field->setFocus();
+  // Key events that carry the letter, as a keyboard layout with these keys gives them.
+  for (QChar letter : QStringView(u"caf\u00E9 \u0436")) {
+    QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(letter), Qt::NoModifier);
+  }
+  EXPECT_EQ(TextOf(Window, IDC_INPUT), "caf\u00E9 \u0436");
+}
 
 TEST_F(MainDialogTest, reading_a_missing_control_gives_empty_text) {
   char buffer[8] = "xxxxxxx";

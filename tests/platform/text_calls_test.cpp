@@ -1,11 +1,14 @@
-// Tests of the calls without windows: AnsiUpper, lstrcpy, the command line, dialog units
-// and the window-class registry.
+// Tests of the calls without windows: AnsiUpper and UTF-8 sequences, lstrcpy, the command
+// line, dialog units and the window-class registry.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <map>
 #include <string>
 
 #include "command_line.h"
 #include "dialog_units.h"
+#include "utf8_text.h"
 #include "win_kernel.h"
 #include "win_user.h"
 #include "window_class.h"
@@ -29,15 +32,91 @@ TEST_P(AnsiUpperCase, upper_cases_in_place) {
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(
-    Latin1, AnsiUpperCase,
+    Utf8, AnsiUpperCase,
     testing::Values(UpperRow{"ascii_letters", "readme.txt", "README.TXT"},
                     UpperRow{"keeps_other_ascii", "d:\\a_b-1 *.*", "D:\\A_B-1 *.*"},
-                    UpperRow{"accented_small_letters", "\xE0\xE9\xF6\xFE", "\xC0\xC9\xD6\xDE"},
-                    UpperRow{"division_sign_stays", "\xF7", "\xF7"},
-                    UpperRow{"sharp_s_and_y_diaeresis_stay", "\xDF\xFF", "\xDF\xFF"},
-                    UpperRow{"capitals_stay", "\xC0Z", "\xC0Z"},
+                    UpperRow{"latin_letters", "caf\u00E9 \u00FF\u00F6", "CAF\u00C9 \u0178\u00D6"},
+                    UpperRow{"cyrillic", "\u0437\u0430\u043C\u0435\u0442\u043A\u0438.txt",
+                             "\u0417\u0410\u041C\u0415\u0422\u041A\u0418.TXT"},
+                    UpperRow{"greek_with_final_sigma_kept", "\u03BB\u03CC\u03B3\u03BF\u03C2",
+                             "\u039B\u038C\u0393\u039F\u03C2"},
+                    UpperRow{"cjk_has_no_case", "\u65E5\u672C.txt", "\u65E5\u672C.TXT"},
+                    UpperRow{"four_byte_letter", "\U00010428", "\U00010400"},
+                    UpperRow{"sharp_s_stays", "stra\u00DFe", "STRA\u00DFE"},
+                    // Their capitals lower to another letter: I, S, and the middle sigma.
+                    UpperRow{"letters_without_a_one_to_one_capital_stay", "\u0131\u017F\u00B5",
+                             "\u0131\u017F\u00B5"},
+                    UpperRow{"longer_capital_stays", "\u0250x", "\u0250X"},
+                    UpperRow{"capitals_stay", "\u00C9Z\u0416", "\u00C9Z\u0416"},
+                    // Latin-1 bytes are no UTF-8: they stay, and so the name still opens.
+                    UpperRow{"stray_latin1_byte_stays", "caf\xE9.txt", "CAF\xE9.TXT"},
+                    UpperRow{"stray_byte_before_a_sequence", "\xE9\u00E9", "\xE9\u00C9"},
+                    UpperRow{"cut_sequence_at_the_end", "a\xC3", "A\xC3"},
+                    UpperRow{"overlong_form_stays", "\xC1\xA9" "a", "\xC1\xA9" "A"},
+                    UpperRow{"encoded_surrogate_stays", "\xED\xA0\x80z", "\xED\xA0\x80Z"},
+                    UpperRow{"past_u10ffff_stays", "\xF4\x90\x80\x80q", "\xF4\x90\x80\x80Q"},
                     UpperRow{"empty", "", ""}),
     [](const testing::TestParamInfo<UpperRow>& row) { return std::string(row.param.Name); });
+// clang-format on
+
+std::string EncodeCodePoint(char32_t codePoint) {
+  unsigned char bytes[4];
+  return std::string(reinterpret_cast<const char*>(bytes), EncodeUtf8(codePoint, bytes));
+}
+
+// Over every code point: the capital has the letter's length and is well-formed, and no two
+// letters share one, so a name upper-cased still tells which name it was.
+TEST(AnsiUpperAllCodePoints, keeps_length_and_form_and_is_one_to_one) {
+  std::map<std::string, std::uint32_t> letterOfCapital;
+  for (std::uint32_t codePoint = 1; codePoint < 0x110000; ++codePoint) {
+    if (codePoint >= 0xD800 && codePoint <= 0xDFFF) continue;
+    std::string text = EncodeCodePoint(codePoint);
+    std::string upper = text;
+    AnsiUpper(upper.data());
+    ASSERT_EQ(upper.size(), text.size()) << std::hex << codePoint;
+    ASSERT_EQ(Utf8SequenceLength(reinterpret_cast<const unsigned char*>(upper.data()), upper.size()),
+              upper.size())
+        << std::hex << codePoint;
+    if (upper == text) continue;
+    auto [entry, inserted] = letterOfCapital.emplace(upper, codePoint);
+    EXPECT_TRUE(inserted) << std::hex << "U+" << codePoint << " and U+" << entry->second
+                          << " share a capital";
+  }
+  EXPECT_GT(letterOfCapital.size(), 1000u) << "letters of many scripts are upper-cased";
+}
+
+struct SequenceRow {
+  const char* Name;
+  std::string Bytes;
+  std::size_t Length;  // of the sequence at the start; 0 for a stray byte
+};
+
+class Utf8Sequence : public testing::TestWithParam<SequenceRow> {};
+
+TEST_P(Utf8Sequence, is_well_formed_only_within_bounds) {
+  const std::string& bytes = GetParam().Bytes;
+  EXPECT_EQ(Utf8SequenceLength(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()),
+            GetParam().Length);
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Bounds, Utf8Sequence,
+    testing::Values(SequenceRow{"ascii", "a\xC3", 1},
+                    SequenceRow{"continuation_alone", "\x80", 0},
+                    SequenceRow{"overlong_two_bytes", "\xC1\xBF", 0},
+                    SequenceRow{"smallest_two_bytes", "\xC2\x80", 2},
+                    SequenceRow{"overlong_three_bytes", "\xE0\x9F\xBF", 0},
+                    SequenceRow{"smallest_three_bytes", "\xE0\xA0\x80", 3},
+                    SequenceRow{"last_before_surrogates", "\xED\x9F\xBF", 3},
+                    SequenceRow{"surrogate", "\xED\xA0\x80", 0},
+                    SequenceRow{"overlong_four_bytes", "\xF0\x8F\xBF\xBF", 0},
+                    SequenceRow{"largest_code_point", "\xF4\x8F\xBF\xBF", 4},
+                    SequenceRow{"past_u10ffff", "\xF4\x90\x80\x80", 0},
+                    SequenceRow{"lead_f5", "\xF5\x80\x80\x80", 0},
+                    SequenceRow{"cut_short", "\xE6\x97", 0},
+                    SequenceRow{"ascii_inside", "\xE6" "a\xA5", 0}),
+    [](const testing::TestParamInfo<SequenceRow>& row) { return std::string(row.param.Name); });
 // clang-format on
 
 TEST(Lstrcpy, copies_with_its_terminator) {

@@ -104,9 +104,28 @@ shoot() {
   step "screenshot $SHOTS/$SHOT_PREFIX$2"
 }
 
+# The screen around the two windows, the second one over the first.
+shoot_over() {
+  local left=100000 top=100000 right=0 bottom=0 window X Y WIDTH HEIGHT
+  for window in "$1" "$2"; do
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    ((X < left)) && left=$X
+    ((Y < top)) && top=$Y
+    ((X + WIDTH > right)) && right=$((X + WIDTH))
+    ((Y + HEIGHT > bottom)) && bottom=$((Y + HEIGHT))
+  done
+  mkdir -p "$SHOTS"
+  import -window root -crop "$((right - left))x$((bottom - top))+$left+$top" +repage \
+    "$SHOTS/$SHOT_PREFIX$3"
+  step "screenshot $SHOTS/$SHOT_PREFIX$3"
+}
+
 MAIN_TITLE="BLOKKA v1\\.0g  Text Re-Formatter  \\[$BUILD Version\\]"
 
 cp "$SAMPLE" "$WORK/garden notes.txt"
+LONG_FOLDER="projects/of-the-whole-family/garden-notes"
+mkdir -p "$WORK/$LONG_FOLDER"
+cp "$SAMPLE" "$WORK/$LONG_FOLDER/spring.txt"
 cd "$WORK"
 "$WBLOKKA" garden notes.txt >"$WORK/wblokka.log" 2>&1 &
 APP_PID=$!
@@ -124,9 +143,14 @@ shoot "$ABOUT" about-box.png
 press "$ABOUT" Escape
 await_gone 'HELP for Blokka'
 
-step "Browse with Alt+B, cancelled with Escape"
+step "Browse with Alt+B, into a long folder by name, cancelled with Escape"
 press "$MAIN" alt+b
 OPEN=$(await_window 'Input File')
+press "$OPEN" ctrl+a
+xdotool type --delay 20 "$LONG_FOLDER"
+press "$OPEN" Return
+# The dialog repaints its lists and folder line once it has moved; nothing tells X when.
+sleep 0.3
 shoot "$OPEN" file-open.png
 press "$OPEN" Escape
 await_gone 'Input File'
@@ -134,7 +158,9 @@ await_gone 'Input File'
 step "Enter runs the Work command"
 press "$MAIN" Return
 RESULT=$(await_window 'WBLOKKA')
-shoot "$RESULT" result-box.png
+# The box is mapped before it has painted its text.
+sleep 0.3
+shoot_over "$MAIN" "$RESULT" result-box.png
 press "$RESULT" Return
 await_gone 'WBLOKKA'
 [[ -f "$WORK/GARDEN NOTES.BLK" ]] || fail "no output file GARDEN NOTES.BLK: $(ls "$WORK")"

@@ -16,6 +16,7 @@
 #include "result_box.h"
 #include "scroll_bar_progress.h"
 #include "win_messages.h"
+#include "win_shell.h"
 #include "win_user.h"
 #if defined(BLOKKA_BWCC)
 #include "bwcc.h"
@@ -81,6 +82,7 @@ void TMainDialog::SetupWindow() {
   // output field's own notifications then clear AutoOutputName, so this call finds it clear.
   ShowInputPath();
   UpdateOutputPath();
+  DragAcceptFiles(HWindow, TRUE);
 }
 
 void TMainDialog::ShowInputPath() {
@@ -110,6 +112,19 @@ void TMainDialog::HandleBrowse(RTMessage) {
   // file, not from the text its case-siblings share, and Cancel leaves it the one opened.
   InputPath = Spellings.SpellingOf(ReadField(HWindow, IDC_INPUT));
   BrowseInputFile();
+  ShowInputAgain();
+}
+
+void TMainDialog::HandleDropFiles(RTMessage message) {
+  auto drop = reinterpret_cast<HDROP>(message.WParam);
+  if (DragQueryFile(drop, 0xFFFFFFFF, nullptr, 0) == 0) return;
+  std::string path(DragQueryFile(drop, 0, nullptr, 0) + 1, '\0');
+  path.resize(DragQueryFile(drop, 0, path.data(), static_cast<UINT>(path.size())));
+  AcceptInputFile(path);
+  ShowInputAgain();
+}
+
+void TMainDialog::ShowInputAgain() {
   AutoOutputName = 1;
   ShowInputPath();
   UpdateOutputPath();
@@ -123,7 +138,11 @@ void TMainDialog::BrowseInputFile() {
   std::memcpy(chosen, start.c_str(), start.size() + 1);
   int result = GetApplication()->ExecDialog(new TFileDialog(this, IDD_FILE_OPEN, chosen));
   if (result != IDOK) return;
-  InputPath = chosen;
+  AcceptInputFile(chosen);
+}
+
+void TMainDialog::AcceptInputFile(const std::string& path) {
+  InputPath = path;
   InvalidateRect(HWindow, nullptr, TRUE);
 }
 

@@ -26,6 +26,9 @@ class TMainDialog : public TDialog {
   void HandleInputEdit(RTMessage message);
   void HandleOutputEdit(RTMessage message);
   void HandleBrowse(RTMessage message);
+  // A file dropped on the window is taken as Browse takes an accepted file; with several, the
+  // first. The platform hands on regular files only.
+  void HandleDropFiles(RTMessage message) override;
   // The Work command: finds both paths on disk (refusing a name that several files match and
   // none exactly), checks, asks, runs the engine with the progress bar, reports.
   void HandleOk(RTMessage message);
@@ -41,6 +44,10 @@ class TMainDialog : public TDialog {
   void UpdateOutputPath();
   // Runs the file-open dialog from InputPath; an accepted file becomes InputPath.
   void BrowseInputFile();
+  // A file chosen by the user, in the file-open dialog or by a drop, becomes InputPath.
+  void AcceptInputFile(const std::string& path);
+  // After Browse or a drop: the output name follows the input again, both shown anew.
+  void ShowInputAgain();
 
  private:
   // Asks, for an existing output file, whether it may be overwritten; true to go on.

@@ -45,6 +45,7 @@ constexpr SymbolValue SYMBOLS[] = {
     {"BS_DEFPUSHBUTTON", BS_DEFPUSHBUTTON}, {"SS_LEFT", SS_LEFT},
     {"SS_CENTER", SS_CENTER},         {"SS_RIGHT", SS_RIGHT},
     {"SS_ICON", SS_ICON},             {"SS_NOPREFIX", SS_NOPREFIX},
+    {"SS_PATHELLIPSIS", SS_PATHELLIPSIS},
     {"SBS_HORZ", SBS_HORZ},           {"SBS_VERT", SBS_VERT},
     {"LBS_NOTIFY", LBS_NOTIFY},       {"LBS_SORT", LBS_SORT},
     {"IDOK", IDOK},                   {"IDCANCEL", IDCANCEL},

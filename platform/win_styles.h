@@ -52,6 +52,9 @@ constexpr DWORD SS_RIGHT = 0x0002;
 constexpr DWORD SS_ICON = 0x0003;
 constexpr DWORD SS_TYPEMASK = 0x001F;
 constexpr DWORD SS_NOPREFIX = 0x0080;
+// One line; a text too wide is cut at its start behind an ellipsis, so that a path's end, the
+// name of its last folder, stays in sight.
+constexpr DWORD SS_PATHELLIPSIS = 0x8000;
 
 constexpr DWORD SBS_HORZ = 0x0000;
 constexpr DWORD SBS_VERT = 0x0001;

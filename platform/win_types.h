@@ -23,10 +23,12 @@ struct HWND__;
 struct HICON__;
 struct HCURSOR__;
 struct HINSTANCE__;
+struct HDROP__;
 using HWND = HWND__*;
 using HICON = HICON__*;
 using HCURSOR = HCURSOR__*;
 using HINSTANCE = HINSTANCE__*;
+using HDROP = HDROP__*;
 using HBRUSH = std::uintptr_t;  // a system colour index + 1; brushes are never objects here
 
 struct POINT {

@@ -65,7 +65,6 @@ class BevelStyle : public QProxyStyle {
         if (!button) break;
         drawControl(CE_PushButtonBevel, option, painter, widget);
         drawControl(CE_PushButtonLabel, option, painter, widget);
-        if (option->state & State_HasFocus) DrawFocusRect(*painter, FocusRect(*button));
         return;
       case CE_PushButtonBevel:
         drawPrimitive(PE_PanelButtonCommand, option, painter, widget);
@@ -143,6 +142,13 @@ class BevelStyle : public QProxyStyle {
     return visualRect(bar->direction, whole, rect.translated(whole.topLeft()));
   }
 
+  QRect subElementRect(SubElement element, const QStyleOption* option,
+                       const QWidget* widget) const override {
+    // The push button draws its focus, dotted, this far inside its bevel.
+    if (element == SE_PushButtonFocusRect) return option->rect.adjusted(4, 4, -4, -4);
+    return QProxyStyle::subElementRect(element, option, widget);
+  }
+
   int pixelMetric(PixelMetric metric, const QStyleOption* option,
                   const QWidget* widget) const override {
     switch (metric) {
@@ -168,11 +174,6 @@ class BevelStyle : public QProxyStyle {
  private:
   static bool IsPressed(const QStyleOption& option) {
     return option.state & (State_Sunken | State_On);
-  }
-
-  static QRect FocusRect(const QStyleOptionButton& button) {
-    QRect focus = button.rect.adjusted(4, 4, -4, -4);
-    return IsPressed(button) ? focus.translated(1, 1) : focus;
   }
 
   // A one-pixel dotted rectangle, every other pixel black.

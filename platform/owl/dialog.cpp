@@ -115,6 +115,11 @@ BOOL TDialog::DialogProcedure(HWND window, UINT message, WPARAM wParam, LPARAM l
       }
       return FALSE;
     }
+    case WM_DROPFILES: {
+      TMessage drop{window, message, wParam, lParam, 0};
+      self->HandleDropFiles(drop);
+      return TRUE;
+    }
     case WM_DESTROY:
       SetDialogData(window, nullptr);
       self->HandleDestroy();

@@ -32,6 +32,9 @@ class TDialog : public TWindowsObject {
   virtual void Ok(RTMessage message);
   virtual void Cancel(RTMessage message);
   virtual BOOL CanClose() { return TRUE; }
+  // WM_DROPFILES, for a window that accepts dropped files (DragAcceptFiles); the message's
+  // WParam is the HDROP. The dialog ignores a drop unless a derived class takes it.
+  virtual void HandleDropFiles(RTMessage) {}
   // Ends a modal dialog with result, or destroys a modeless one and deletes this object.
   void ShutDownWindow(int result);
 

@@ -79,6 +79,15 @@ void TFileDialog::SetupWindow() {
 }
 
 void TFileDialog::Ok(RTMessage) {
+  // Enter on a highlighted folder opens it, as a double click does: the name field may hold
+  // that folder with the pattern, or still the last file chosen.
+  if (GetFocus() == GetDlgItem(HWindow, ID_DLIST)) {
+    std::string folder = SelectedText(ID_DLIST);
+    if (!folder.empty()) {
+      OpenFolder(folder);
+      return;
+    }
+  }
   char name[FILE_PATH_SIZE * 4];
   GetDlgItemText(HWindow, ID_FNAME, name, sizeof name);
   if (name[0] == '\0') return;
@@ -108,9 +117,10 @@ void TFileDialog::ApplyName(const std::string& name, bool accept) {
     }
     if (fs::exists(resolved, error)) {
       if (!accept) {
+        // A starting file is chosen in its folder, among the files of the pattern kept.
         Folder = NormalFolder(resolved.parent_path());
-        Pattern = resolved.filename().string();
         ShowFolder();
+        SelectFile(resolved.filename().string());
         return;
       }
       std::string full = resolved.lexically_normal().string();
@@ -156,9 +166,29 @@ void TFileDialog::ShowFolder() {
   SetDlgItemText(HWindow, ID_FNAME, Pattern.c_str());
 }
 
+void TFileDialog::OpenFolder(const std::string& folder) {
+  Folder = NormalFolder(fs::path(Folder) / folder);
+  ShowFolder();
+}
+
+void TFileDialog::SelectFile(const std::string& file) {
+  SetDlgItemText(HWindow, ID_FNAME, file.c_str());
+  auto count = SendDlgItemMessage(HWindow, ID_FLIST, LB_GETCOUNT, 0, 0);
+  for (LRESULT index = 0; index < count; ++index) {
+    if (ItemText(ID_FLIST, index) == file) {
+      SendDlgItemMessage(HWindow, ID_FLIST, LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+      return;
+    }
+  }
+}
+
 std::string TFileDialog::SelectedText(int listId) const {
   auto index = SendDlgItemMessage(HWindow, listId, LB_GETCURSEL, 0, 0);
   if (index == LB_ERR) return {};
+  return ItemText(listId, index);
+}
+
+std::string TFileDialog::ItemText(int listId, LRESULT index) const {
   auto length = SendDlgItemMessage(HWindow, listId, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
   if (length == LB_ERR) return {};
   std::string text(static_cast<std::size_t>(length) + 1, '\0');
@@ -183,7 +213,6 @@ void TFileDialog::HandleFolderList(RTMessage message) {
   if (code == LBN_SELCHANGE) {
     SetDlgItemText(HWindow, ID_FNAME, (folder + "/" + Pattern).c_str());
   } else if (code == LBN_DBLCLK) {
-    Folder = NormalFolder(fs::path(Folder) / folder);
-    ShowFolder();
+    OpenFolder(folder);
   }
 }

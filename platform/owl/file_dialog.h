@@ -29,7 +29,12 @@ class TFileDialog : public TDialog {
   // Acts on a name: a pattern, a folder or a file. accept: a file ends the dialog.
   void ApplyName(const std::string& name, bool accept);
   void ShowFolder();
+  // Moves to a folder of the Directories list ("..": the parent).
+  void OpenFolder(const std::string& folder);
+  // Shows file in the name field, and selects it in the Files list if the list holds it.
+  void SelectFile(const std::string& file);
   std::string SelectedText(int listId) const;
+  std::string ItemText(int listId, LRESULT index) const;
 
   static const TResponseEntry Responses[];
 

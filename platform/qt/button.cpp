@@ -1,14 +1,82 @@
 // The built-in class "Button": a push button that notifies its dialog of clicks and can be
-// shown held down. Keeps nothing beyond its widget.
+// shown held down, with the default look following the focus among a dialog's buttons.
+// Keeps nothing beyond its widget.
+#include <QApplication>
+#include <QPointer>
 #include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 
 #include "../control_library.h"
 #include "../win_messages.h"
 #include "../win_styles.h"
+#include "../win_user.h"
 #include "builtin_controls.h"
 #include "window.h"
 
 namespace {
+
+// Shows its focus however it came, by the keyboard or the mouse, as a dotted rectangle inside
+// its face, as dialogs always did here; the style draws the rest.
+class PushButton : public QPushButton {
+ public:
+  using QPushButton::QPushButton;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    bool focused = option.state & QStyle::State_HasFocus;
+    option.state &= ~QStyle::State_HasFocus;
+    painter.drawControl(QStyle::CE_PushButton, option);
+    if (!focused) return;
+    QRect rect = style()->subElementRect(QStyle::SE_PushButtonFocusRect, &option, this);
+    if (isDown()) {
+      rect.translate(style()->pixelMetric(QStyle::PM_ButtonShiftHorizontal, &option, this),
+                     style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, this));
+    }
+    DrawDottedRect(painter, rect, option.palette.color(QPalette::ButtonText));
+  }
+
+ private:
+  static void DrawDottedRect(QPainter& painter, const QRect& rect, const QColor& colour) {
+    for (int x = rect.left(); x <= rect.right(); x += 2) {
+      painter.fillRect(x, rect.top(), 1, 1, colour);
+      painter.fillRect(x, rect.bottom(), 1, 1, colour);
+    }
+    for (int y = rect.top(); y <= rect.bottom(); y += 2) {
+      painter.fillRect(rect.left(), y, 1, 1, colour);
+      painter.fillRect(rect.right(), y, 1, 1, colour);
+    }
+  }
+};
+
+bool IsTemplateDefault(HWND button) {
+  return (button->Style & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+}
+
+// Enter presses the focused push button, or the template's default button when the focus is
+// on another control; the button that Enter would press is the one that looks the default.
+// A window that loses the activation keeps the look it had.
+void ShowDefaultOfFocus(QWidget* focus) {
+  HWND control = FindEnclosingWindow(focus);
+  if (!control || !(control->Style & WS_CHILD) || !IsWindow(control->Parent)) return;
+  bool onButton = dynamic_cast<PushButton*>(control->Widget.data()) != nullptr;
+  for (HWND child : control->Parent->Children) {
+    auto* button = dynamic_cast<PushButton*>(child->Widget.data());
+    if (button) button->setDefault(onButton ? child == control : IsTemplateDefault(child));
+  }
+}
+
+// Made with the first button; the application deletes it.
+void FollowFocus() {
+  static QPointer<QObject> follower;
+  if (follower) return;
+  follower = new QObject(qApp);
+  QObject::connect(qApp, &QApplication::focusChanged, follower,
+                   [](QWidget*, QWidget* now) { ShowDefaultOfFocus(now); });
+}
 
 void SetButtonText(QPushButton* button, const QString& text) {
   button->setText(text);
@@ -17,7 +85,8 @@ void SetButtonText(QPushButton* button, const QString& text) {
 }
 
 QWidget* MakeButton(const ControlTemplate& control, QWidget* dialog) {
-  auto* button = new QPushButton(dialog);
+  FollowFocus();
+  auto* button = new PushButton(dialog);
   SetButtonText(button, FromAnsi(control.Text.c_str()));
   button->setAutoDefault(false);
   button->setDefault((control.Style & BS_TYPEMASK) == BS_DEFPUSHBUTTON);

@@ -35,7 +35,7 @@ class DialogWidget : public QWidget {
     HWND window = FindWindowOfWidget(this);
     if (!window) return;
     event->ignore();
-    SendMessage(window, WM_CLOSE, 0, 0);
+    if (IsWindowEnabled(window)) SendMessage(window, WM_CLOSE, 0, 0);
   }
 };
 

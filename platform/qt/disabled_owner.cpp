@@ -12,7 +12,7 @@ DisabledOwner::DisabledOwner(HWND owner) {
   Owner = window;
   HWND focus = GetFocus();
   if (focus && DialogOf(focus) == window) Focus = focus;
-  // Disabling takes Qt's focus away from the control, as deactivation takes it on Windows.
+  // The owner keeps its look and its focused control; the run's window takes the activation.
   EnableWindow(Owner, FALSE);
 }
 

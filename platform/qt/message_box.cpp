@@ -1,7 +1,10 @@
 // MessageBox on QMessageBox: modal to its owner, which is disabled while the box is shown.
 // Keeps nothing.
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QWindow>
 
 #include "../win_user.h"
@@ -24,6 +27,25 @@ QMessageBox::Icon IconFor(UINT type) {
     default:
       return QMessageBox::NoIcon;
   }
+}
+
+// The window system draws the caption, in a bold face as a rule, beside the frame's icon and
+// buttons, and cuts what does not fit. A short text must not narrow the box below its caption.
+int CaptionWidth(const QMessageBox& box) {
+  QFont bold = box.font();
+  bold.setBold(true);
+  QFontMetrics metrics(bold);
+  int frameButtons = 6 * metrics.height();
+  return metrics.horizontalAdvance(box.windowTitle()) + frameButtons;
+}
+
+// QMessageBox sizes itself to its text and buttons and ignores a minimum width; a spacer across
+// its layout is what it keeps.
+void WidenForCaption(QMessageBox& box) {
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (!grid) return;
+  grid->addItem(new QSpacerItem(CaptionWidth(box), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                grid->rowCount(), 0, 1, grid->columnCount());
 }
 
 }  // namespace
@@ -50,6 +72,8 @@ int MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     ok = box.addButton(QMessageBox::Ok);
     box.setDefaultButton(ok);
   }
+
+  WidenForCaption(box);
 
   if (IsWindow(owner) && owner->Widget) {
     box.winId();

@@ -1,6 +1,7 @@
 // The built-in class "Static": text, with "&" mnemonics underlined, or an icon. Keeps nothing
 // beyond its widget; the window text it was given is kept by the default window procedure.
 #include <QLabel>
+#include <QResizeEvent>
 
 #include "../control_library.h"
 #include "../win_messages.h"
@@ -12,10 +13,38 @@
 
 namespace {
 
+// A static of style SS_PATHELLIPSIS: its whole text is kept, and shown cut to the width it has.
+class PathLabel : public QLabel {
+ public:
+  using QLabel::QLabel;
+
+  void SetPath(const QString& path) {
+    setTextFormat(Qt::PlainText);
+    Path = path;
+    setToolTip(path);
+    ShowCut();
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QLabel::resizeEvent(event);
+    ShowCut();
+  }
+
+ private:
+  void ShowCut() { setText(fontMetrics().elidedText(Path, Qt::ElideLeft, contentsRect().width())); }
+
+  QString Path;
+};
+
 // Static text shows "&x" as an underlined x unless SS_NOPREFIX; "&&" shows one "&".
 void ShowStaticText(QLabel* label, DWORD style, const QString& text) {
   QString lines = text;
   lines.remove(QLatin1Char('\r'));
+  if (auto* path = dynamic_cast<PathLabel*>(label)) {
+    path->SetPath(lines);
+    return;
+  }
   if (style & SS_NOPREFIX) {
     label->setTextFormat(Qt::PlainText);
     label->setText(lines);
@@ -45,8 +74,9 @@ void ShowStaticText(QLabel* label, DWORD style, const QString& text) {
 }
 
 QWidget* MakeStatic(const ControlTemplate& control, QWidget* dialog) {
-  auto* label = new QLabel(dialog);
   DWORD kind = control.Style & SS_TYPEMASK;
+  bool cutPath = (control.Style & SS_PATHELLIPSIS) && kind != SS_ICON;
+  auto* label = cutPath ? new PathLabel(dialog) : new QLabel(dialog);
   if (kind == SS_ICON) {
     if (HICON icon = LoadIcon(nullptr, control.Text.c_str())) label->setPixmap(IconPixmap(icon));
     return label;
@@ -55,7 +85,7 @@ QWidget* MakeStatic(const ControlTemplate& control, QWidget* dialog) {
                              : kind == SS_RIGHT ? Qt::AlignRight
                                                 : Qt::AlignLeft;
   label->setAlignment(horizontal | Qt::AlignTop);
-  label->setWordWrap(true);
+  label->setWordWrap(!cutPath);
   ShowStaticText(label, control.Style, FromAnsi(control.Text.c_str()));
   return label;
 }

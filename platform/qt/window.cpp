@@ -3,6 +3,7 @@
 #include "window.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QEventLoop>
 #include <algorithm>
 #include <cstring>
@@ -25,6 +26,57 @@ std::unordered_set<HWND>& LiveWindows() {
 std::unordered_map<const QWidget*, HWND>& WindowsByWidget() {
   static std::unordered_map<const QWidget*, HWND> windows;
   return windows;
+}
+
+bool IsInputEvent(QEvent::Type type) {
+  switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::HoverEnter:
+    case QEvent::HoverMove:
+    case QEvent::HoverLeave:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Keeps every input from a disabled top-level window and its controls. Such a window is not
+// disabled in Qt, which would draw each of its controls greyed: a disabled window keeps its
+// look, only a disabled control shows it.
+class DisabledWindowInput : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* receiver, QEvent* event) override {
+    if (!IsInputEvent(event->type()) || !receiver->isWidgetType()) return false;
+    HWND window = FindEnclosingWindow(static_cast<QWidget*>(receiver)->window());
+    return window && (window->Style & WS_DISABLED);
+  }
+};
+
+void InstallDisabledWindowInput() {
+  static QPointer<DisabledWindowInput> filter;
+  if (filter) return;
+  filter = new DisabledWindowInput(qApp);
+  qApp->installEventFilter(filter);
 }
 
 void MarkDestroyed(HWND window) {
@@ -220,8 +272,12 @@ UINT GetDlgItemText(HWND dialog, int id, LPSTR buffer, int size) {
 
 BOOL EnableWindow(HWND window, BOOL enable) {
   if (!IsWindow(window) || !window->Widget) return FALSE;
-  BOOL wasDisabled = window->Widget->isEnabled() ? FALSE : TRUE;
-  window->Widget->setEnabled(enable != FALSE);
+  BOOL wasDisabled = IsWindowEnabled(window) ? FALSE : TRUE;
+  if (window->Style & WS_CHILD) {
+    window->Widget->setEnabled(enable != FALSE);
+  } else {
+    InstallDisabledWindowInput();
+  }
   if (enable) {
     window->Style &= ~WS_DISABLED;
   } else {
@@ -231,7 +287,9 @@ BOOL EnableWindow(HWND window, BOOL enable) {
 }
 
 BOOL IsWindowEnabled(HWND window) {
-  return IsWindow(window) && window->Widget && window->Widget->isEnabled() ? TRUE : FALSE;
+  if (!IsWindow(window) || !window->Widget) return FALSE;
+  if (!(window->Style & WS_CHILD)) return window->Style & WS_DISABLED ? FALSE : TRUE;
+  return window->Widget->isEnabled() ? TRUE : FALSE;
 }
 
 BOOL IsWindowVisible(HWND window) {

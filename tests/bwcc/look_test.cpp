@@ -125,12 +125,17 @@ TEST_F(MainDialogLook, button_shows_pressed_while_bm_setstate_holds_it) {
 
 TEST_F(MainDialogLook, button_shows_pressed_while_the_mouse_holds_it) {
   QWidget* browse = WidgetOf(Dialog, IDC_BROWSE);
-  int released = TopOfFace(IDC_BROWSE, 1);
+  // The press gives the button the focus and the default's doubled outline: it has them
+  // before, so that only the press changes the face inside the outline.
+  SetFocus(GetDlgItem(Dialog, IDC_BROWSE));
+  QCoreApplication::processEvents();
+  ASSERT_EQ(TopOfFace(IDC_BROWSE, 1), 0);
+  int released = TopOfFace(IDC_BROWSE, 2);
   QTest::mousePress(browse, Qt::LeftButton);
-  int pressed = TopOfFace(IDC_BROWSE, 1);
+  int pressed = TopOfFace(IDC_BROWSE, 2);
   QTest::mouseRelease(browse, Qt::LeftButton);
   EXPECT_LT(pressed, released);
-  EXPECT_EQ(TopOfFace(IDC_BROWSE, 1), released);
+  EXPECT_EQ(TopOfFace(IDC_BROWSE, 2), released);
   EXPECT_EQ(Log.Commands.back(), (Notification{IDC_BROWSE, BN_CLICKED}));
 }
 

@@ -105,6 +105,22 @@ shoot() {
   step "screenshot $SHOTS/$SHOT_PREFIX$2"
 }
 
+# The screen around the two windows, the second one over the first.
+shoot_over() {
+  local left=100000 top=100000 right=0 bottom=0 window X Y WIDTH HEIGHT
+  for window in "$1" "$2"; do
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    ((X < left)) && left=$X
+    ((Y < top)) && top=$Y
+    ((X + WIDTH > right)) && right=$((X + WIDTH))
+    ((Y + HEIGHT > bottom)) && bottom=$((Y + HEIGHT))
+  done
+  mkdir -p "$SHOTS"
+  import -window root -crop "$((right - left))x$((bottom - top))+$left+$top" +repage \
+    "$SHOTS/$SHOT_PREFIX$3"
+  step "screenshot $SHOTS/$SHOT_PREFIX$3"
+}
+
 MAIN_TITLE="BLOKKA v1\\.0g  Text Re-Formatter  \\[$BUILD Version\\]"
 
 # Escape on the main window $MAIN ends the program, with status 0.
@@ -121,6 +137,9 @@ end_with_escape() {
 INPUT_NAME=$'caf\xc3\xa9 garden notes.txt'
 OUTPUT_NAME=$'CAF\xc3\x89 GARDEN NOTES.BLK'
 cp "$SAMPLE" "$WORK/$INPUT_NAME"
+LONG_FOLDER="projects/of-the-whole-family/garden-notes"
+mkdir -p "$WORK/$LONG_FOLDER"
+cp "$SAMPLE" "$WORK/$LONG_FOLDER/spring.txt"
 cd "$WORK"
 # As typed in a shell: three words, which the program joins into one name.
 # shellcheck disable=SC2086
@@ -140,9 +159,14 @@ shoot "$ABOUT" about-box.png
 press "$ABOUT" Escape
 await_gone 'HELP for Blokka'
 
-step "Browse with Alt+B, cancelled with Escape"
+step "Browse with Alt+B, into a long folder by name, cancelled with Escape"
 press "$MAIN" alt+b
 OPEN=$(await_window 'Input File')
+press "$OPEN" ctrl+a
+xdotool type --delay 20 "$LONG_FOLDER"
+press "$OPEN" Return
+# The dialog repaints its lists and folder line once it has moved; nothing tells X when.
+sleep 0.3
 shoot "$OPEN" file-open.png
 press "$OPEN" Escape
 await_gone 'Input File'
@@ -150,7 +174,9 @@ await_gone 'Input File'
 step "Enter runs the Work command"
 press "$MAIN" Return
 RESULT=$(await_window 'WBLOKKA')
-shoot "$RESULT" result-box.png
+# The box is mapped before it has painted its text.
+sleep 0.3
+shoot_over "$MAIN" "$RESULT" result-box.png
 press "$RESULT" Return
 await_gone 'WBLOKKA'
 [[ -f "$WORK/$OUTPUT_NAME" ]] || fail "no output file $OUTPUT_NAME: $(ls "$WORK")"

@@ -147,6 +147,83 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"single_line_without_newline", "lonely", "lonely", 2}),
     [](const testing::TestParamInfo<Case>& row) { return std::string(row.param.name); });
 
+// The thresholds again, the lines' letters now units of several bytes: each of them one
+// character (a letter of 2, 3 or 4 bytes, a byte of 8-bit text) or several (a malformed
+// sequence, each byte a character).
+struct Unit {
+  const char* name;
+  std::string bytes;
+  int characters;
+};
+
+void PrintTo(const Unit& unit, std::ostream* os) { *os << unit.name; }
+
+// Words of units, single-spaced, of exactly length characters; a unit that does not fit in a
+// word's end is made up with ASCII letters.
+std::string WordsOf(const Unit& unit, int length) {
+  std::string text;
+  int characters = 0;
+  for (int inWord = 0; characters < length;) {
+    if (inWord == 4 && characters + 1 < length) {
+      text += ' ';
+      ++characters;
+      inWord = 0;
+    } else if (characters + unit.characters <= length) {
+      text += unit.bytes;
+      characters += unit.characters;
+      ++inWord;
+    } else {
+      text += 'x';
+      ++characters;
+    }
+  }
+  return text;
+}
+
+class CharacterThresholds : public testing::TestWithParam<Unit> {};
+
+TEST_P(CharacterThresholds, LengthsCountCharacters) {
+  const Unit& unit = GetParam();
+  const std::string line49 = WordsOf(unit, 49), line50 = WordsOf(unit, 50);
+  EXPECT_EQ(ReformatInMemory(line49 + "\n" + line49 + "\n").output,
+            Crlf(line49 + "\n" + line49 + "\n"))
+      << "two lines of 49 characters stay";
+  EXPECT_EQ(ReformatInMemory(line50 + "\n" + line50 + "\n\n").output,
+            Crlf(J({line50, line50}) + "\n\n"))
+      << "two lines of 50 characters join";
+
+  const std::string line923 = WordsOf(unit, 923);
+  EXPECT_EQ(ReformatInMemory(line923 + "\nend\n").output, Crlf(J({line923}) + "\nend\n"))
+      << "a line of 923 characters is accepted";
+  EXPECT_EQ(ReformatInMemory(WordsOf(unit, 924) + "\nend\n").code, RF_LINES_TOO_LONG)
+      << "a line of 924 characters is too long";
+
+  // A line of 1023 characters fills a piece, so that its newline comes alone: an empty line.
+  const std::string line1023 = WordsOf(unit, 1023);
+  EXPECT_EQ(ReformatInMemory(L1 + "\n" + line1023 + "\n" + L2 + "\n").output,
+            Crlf(J({L1, line1023}) + "\n\n" + L2 + "\n"))
+      << "a line of 1023 characters in a paragraph";
+  const std::string line1022 = WordsOf(unit, 1022);
+  EXPECT_EQ(ReformatInMemory(L1 + "\n" + line1022 + "\n" + L2 + "\n\n").output,
+            Crlf(J({L1, line1022, L2}) + "\n\n"))
+      << "a line of 1022 characters in a paragraph";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Units, CharacterThresholds,
+    testing::Values(Unit{"letter_of_2_bytes", "\xD0\xB6", 1},
+                    Unit{"letter_of_3_bytes", "\xE6\x97\xA5", 1},
+                    Unit{"letter_of_4_bytes", "\xF0\x9F\x98\x80", 1},
+                    Unit{"byte_of_8_bit_text", "\xE9", 1},
+                    Unit{"lone_lead", "\xD0", 1},
+                    Unit{"overlong_of_2", "\xC0\x80", 2},
+                    Unit{"overlong_of_3", "\xE0\x80\x80", 3},
+                    Unit{"overlong_of_4", "\xF0\x80\x80\x80", 4},
+                    Unit{"surrogate", "\xED\xA0\x80", 3},
+                    Unit{"beyond_u10ffff", "\xF4\x90\x80\x80", 4},
+                    Unit{"unfinished_sequence", "\xE6\x97", 2}),
+    [](const testing::TestParamInfo<Unit>& row) { return std::string(row.param.name); });
+
 struct UnixCase {
   const char* name;
   std::string input;

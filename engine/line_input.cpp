@@ -146,6 +146,9 @@ bool LineReader::ReadLineInPieces(TextLine& line) {
     if (c == '\r') continue;
     if (textEnd == NO_NUL) {
       if (c == '\0') {
+        // Kept after the text, as a line read leaves it: the pass reads the first byte even of
+        // a line of no text.
+        line.storage[stored] = '\0';
         textEnd = stored;
         textCharacters = characters;
       } else {

@@ -29,6 +29,52 @@ inline __m256i NeedsCare(__m256i v, __m256i next) {
                           _mm256_cmpeq_epi8(v, _mm256_set1_epi8('\r'))));
 }
 
+// One step of IndexLineEnds: marks the newlines of step[0, 64) in *word, those of valid up to
+// the first byte that needs care, and returns the bits of the bytes of valid that need care.
+// When none does, high gathers the step's bytes.
+[[gnu::always_inline]] inline uint64_t IndexStep(const char* step, uint64_t valid, uint64_t* word,
+                                                 __m256i& high) {
+  const __m256i newline = _mm256_set1_epi8('\n'), cr = _mm256_set1_epi8('\r');
+  const __m256i low = Load(step);
+  const __m256i upper = Load(step + 32);
+  // Each byte's follower, to tell a CR right before a newline (no care needed: CR LF text has
+  // one in every line) from a lone one, without a branch on whether the step holds a CR.
+  const __m256i lowNext = Load(step + 1);
+  const __m256i upperNext = Load(step + 33);
+  // One test for a NUL in either half: its minimum shows it.
+  const __m256i care = _mm256_or_si256(
+      _mm256_cmpeq_epi8(_mm256_min_epu8(low, upper), _mm256_setzero_si256()),
+      _mm256_or_si256(
+          _mm256_andnot_si256(_mm256_cmpeq_epi8(lowNext, newline), _mm256_cmpeq_epi8(low, cr)),
+          _mm256_andnot_si256(_mm256_cmpeq_epi8(upperNext, newline),
+                              _mm256_cmpeq_epi8(upper, cr))));
+  const uint64_t lineEnds = (Bits(_mm256_cmpeq_epi8(low, newline)) |
+                             uint64_t{Bits(_mm256_cmpeq_epi8(upper, newline))} << 32) &
+                            valid;
+  if (!_mm256_testz_si256(care, care)) {
+    // Something needs care here, or only past valid: find out exactly.
+    const uint64_t careBits =
+        (Bits(NeedsCare(low, lowNext)) | uint64_t{Bits(NeedsCare(upper, upperNext))} << 32) &
+        valid;
+    if (careBits != 0) {
+      *word = lineEnds & ((careBits & (~careBits + 1)) - 1);
+      return careBits;
+    }
+  }
+  *word = lineEnds;
+  high = _mm256_or_si256(high, _mm256_or_si256(low, upper));
+  return 0;
+}
+
+// The bytes of 0x80 and above in src[0, 64).
+inline uint64_t HighBits(const char* src) {
+  return Bits(Load(src)) | uint64_t{Bits(Load(src + 32))} << 32;
+}
+
+inline bool NoHighByte(__m256i v) {
+  return _mm256_testz_si256(v, _mm256_set1_epi8(static_cast<char>(0x80)));
+}
+
 // The bytes of one block of src as they go out: every white byte made a space (all of them are
 // below it), and one bit in drop for each white byte that follows white space and so goes.
 // carry holds 1 when the byte before the block was white, and is set for the next block.
@@ -189,50 +235,28 @@ inline __m256i Utf8Faults(__m256i block, __m256i before) {
 namespace scan_avx2 {
 
 size_t IndexLineEnds(const char* src, size_t n, uint64_t* bits, bool* ascii) {
-  const __m256i newline = _mm256_set1_epi8('\n'), cr = _mm256_set1_epi8('\r');
-  const __m256i zero = _mm256_setzero_si256();
-  // The top bits of all bytes of the whole steps so far: a byte of 0x80 or above shows there.
-  __m256i high = zero;
-  for (size_t i = 0; i < n; i += 64) {
-    const char* step = src + i;
-    __m256i low = Load(step);
-    __m256i upper = Load(step + 32);
-    // Each byte's follower, to tell a CR right before a newline (no care needed: CR LF text
-    // has one in every line) from a lone one, without a branch on whether the step holds a CR.
-    __m256i lowNext = Load(step + 1);
-    __m256i upperNext = Load(step + 33);
-    // One test for a NUL in either half: its minimum shows it.
-    __m256i care = _mm256_or_si256(
-        _mm256_cmpeq_epi8(_mm256_min_epu8(low, upper), zero),
-        _mm256_or_si256(_mm256_andnot_si256(_mm256_cmpeq_epi8(lowNext, newline),
-                                            _mm256_cmpeq_epi8(low, cr)),
-                        _mm256_andnot_si256(_mm256_cmpeq_epi8(upperNext, newline),
-                                            _mm256_cmpeq_epi8(upper, cr))));
-    const uint64_t valid = ValidBits(n - i);
-    const uint64_t lineEnds =
-        (Bits(_mm256_cmpeq_epi8(low, newline)) |
-         uint64_t{Bits(_mm256_cmpeq_epi8(upper, newline))} << 32) &
-        valid;
-    uint64_t clean = valid;
-    if (!_mm256_testz_si256(care, care)) {
-      // Something needs care here, or only past n: find out exactly.
-      const uint64_t careBits =
-          (Bits(NeedsCare(low, lowNext)) | uint64_t{Bits(NeedsCare(upper, upperNext))} << 32) &
-          valid;
-      if (careBits != 0) clean = (careBits & (~careBits + 1)) - 1;
-    }
-    if (clean != ~uint64_t{0}) {
-      // The last step: only its bytes before the stop count toward ascii.
-      const uint64_t highBits = Bits(low) | uint64_t{Bits(upper)} << 32;
-      *ascii = _mm256_testz_si256(high, _mm256_set1_epi8(static_cast<char>(0x80))) &&
-               (highBits & clean) == 0;
-      bits[i / 64] = lineEnds & clean;
-      return i + static_cast<size_t>(__builtin_ctzll(~clean));
-    }
-    high = _mm256_or_si256(high, _mm256_or_si256(low, upper));
-    bits[i / 64] = lineEnds;
+  __m256i high = _mm256_setzero_si256();
+  size_t i = 0;
+  uint64_t careBits = 0;
+  for (; i + 64 <= n; i += 64) {
+    careBits = IndexStep(src + i, ~uint64_t{0}, bits + i / 64, high);
+    if (careBits != 0) break;
   }
-  *ascii = _mm256_testz_si256(high, _mm256_set1_epi8(static_cast<char>(0x80)));
+  if (careBits == 0 && i < n) {
+    // The last step, part of it past n: its bytes there tell nothing.
+    const uint64_t valid = ValidBits(n - i);
+    const __m256i before = high;
+    careBits = IndexStep(src + i, valid, bits + i / 64, high);
+    if (careBits == 0) {
+      *ascii = NoHighByte(before) && (HighBits(src + i) & valid) == 0;
+      return n;
+    }
+  }
+  if (careBits != 0) {
+    *ascii = NoHighByte(high) && (HighBits(src + i) & ((careBits & (~careBits + 1)) - 1)) == 0;
+    return i + static_cast<size_t>(__builtin_ctzll(careBits));
+  }
+  *ascii = NoHighByte(high);
   return n;
 }
 

@@ -61,6 +61,10 @@ void LineReader::IndexLines() {
   indexWords_ = (clean + 63) / 64;
 }
 
+void LineReader::HandOutCounted(TextLine& line, size_t length, size_t next) {
+  HandOutInPlace(line, length, next, length - CountCharacters(block_ + pos_, length));
+}
+
 // No line end found ahead, or a line too long for one piece: search the block on, or read the
 // line the general way.
 bool LineReader::ReadLineOtherwise(TextLine& line) {

@@ -112,10 +112,16 @@ class LineReader {
     // Fewer bytes than LIMIT are fewer characters too; a longer line is counted on the slower
     // path.
     if (length > LIMIT) return false;
-    HandOutInPlace(line, length, newline + 1,
-                   indexAscii_ ? 0 : length - CountCharacters(block_ + pos_, length));
+    if (!indexAscii_) {
+      HandOutCounted(line, length, newline + 1);
+    } else {
+      HandOutInPlace(line, length, newline + 1, 0);
+    }
     return true;
   }
+  // HandOutInPlace with the line's characters counted: kept out of the pass, whose registers
+  // the call of the count would otherwise cost for ASCII text too.
+  [[gnu::noinline]] void HandOutCounted(TextLine& line, size_t length, size_t next);
   bool ReadLineOtherwise(TextLine& line);
   // Hands out block_[pos_, pos_ + length) as line, its last byte made the newline, and moves
   // on to next.

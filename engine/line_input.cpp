@@ -136,6 +136,19 @@ bool LineReader::ReadLineInPieces(TextLine& line) {
   while (!newline && characters < LIMIT) {
     const bool inCarry = fromCarry < carried;
     if (!inCarry && pos_ == end_ && !Refill()) break;
+    if (textEnd != NO_NUL && opened == 0 && !inCarry) {
+      // Past a NUL nothing is stored: a run of ASCII other than a newline or CR only counts,
+      // so that binary input is skipped through with one test a byte.
+      const size_t n = end_ - pos_ < LIMIT - characters ? end_ - pos_ : LIMIT - characters;
+      size_t run = 0;
+      while (run < n && static_cast<unsigned char>(block_[pos_ + run]) < 0x80 &&
+             block_[pos_ + run] != '\n' && block_[pos_ + run] != '\r') {
+        ++run;
+      }
+      pos_ += run;
+      characters += run;
+      if (run > 0) continue;
+    }
     const auto c = static_cast<unsigned char>(inCarry ? carry_[fromCarry] : block_[pos_]);
     if (opened > 0 && (c < low || c > high) && c != '\r') {
       // c is looked at again, on its own.

@@ -162,15 +162,15 @@ inline char* PutSpaced(char* out, __m256i spaced, uint32_t drop, uint32_t valid,
 // three pick is there. Whether a byte must be the second or third continuation of a sequence
 // is told by the bytes two and three before it, and a continuation byte after a continuation
 // byte is a fault exactly when it need not be one.
-constexpr uint8_t TOO_SHORT = 1 << 0;   // a lead byte not followed by a continuation byte
-constexpr uint8_t TOO_LONG = 1 << 1;    // a continuation byte after ASCII
-constexpr uint8_t OVERLONG_3 = 1 << 2;  // E0 80..9F
-constexpr uint8_t TOO_LARGE = 1 << 3;   // F4 90..BF, or F5..FF followed by 90..BF
-constexpr uint8_t SURROGATE = 1 << 4;   // ED A0..BF
-constexpr uint8_t OVERLONG_2 = 1 << 5;  // C0 or C1 followed by a continuation byte
+constexpr uint8_t TOO_SHORT = 1 << 0;       // a lead byte not followed by a continuation byte
+constexpr uint8_t TOO_LONG = 1 << 1;        // a continuation byte after ASCII
+constexpr uint8_t OVERLONG_3 = 1 << 2;      // E0 80..9F
+constexpr uint8_t TOO_LARGE = 1 << 3;       // F4 90..BF, or F5..FF followed by 90..BF
+constexpr uint8_t SURROGATE = 1 << 4;       // ED A0..BF
+constexpr uint8_t OVERLONG_2 = 1 << 5;      // C0 or C1 followed by a continuation byte
 constexpr uint8_t TOO_LARGE_1000 = 1 << 6;  // F5..FF followed by 80..8F
 constexpr uint8_t OVERLONG_4 = 1 << 6;      // F0 80..8F
-constexpr uint8_t TWO_CONTS = 1 << 7;   // a continuation byte after a continuation byte
+constexpr uint8_t TWO_CONTS = 1 << 7;       // a continuation byte after a continuation byte
 constexpr uint8_t CARRY = TOO_SHORT | TOO_LONG | TWO_CONTS;  // faults whatever the low nibble
 
 inline __m256i Table(uint8_t t0, uint8_t t1, uint8_t t2, uint8_t t3, uint8_t t4, uint8_t t5,
@@ -214,8 +214,8 @@ inline __m256i Utf8Faults(__m256i block, __m256i before) {
       _mm256_and_si256(prev1, _mm256_set1_epi8(0x0F)));
   constexpr uint8_t CONT = TOO_LONG | OVERLONG_2 | TWO_CONTS;
   const __m256i byte2High = _mm256_shuffle_epi8(
-      Table(TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT,
-            TOO_SHORT, CONT | OVERLONG_3 | TOO_LARGE_1000 | OVERLONG_4, CONT | OVERLONG_3 | TOO_LARGE,
+      Table(TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT,
+            CONT | OVERLONG_3 | TOO_LARGE_1000 | OVERLONG_4, CONT | OVERLONG_3 | TOO_LARGE,
             CONT | SURROGATE | TOO_LARGE, CONT | SURROGATE | TOO_LARGE, TOO_SHORT, TOO_SHORT,
             TOO_SHORT, TOO_SHORT),
       HighNibbles(block));
@@ -223,8 +223,7 @@ inline __m256i Utf8Faults(__m256i block, __m256i before) {
   // 0x80 and above exactly where the byte two before is E0 or above or the one three before is
   // F0 or above: the byte must be a continuation byte.
   const __m256i third = _mm256_subs_epu8(Before<2>(block, before), _mm256_set1_epi8(0x60));
-  const __m256i fourth =
-      _mm256_subs_epu8(Before<3>(block, before), _mm256_set1_epi8(0x70));
+  const __m256i fourth = _mm256_subs_epu8(Before<3>(block, before), _mm256_set1_epi8(0x70));
   const __m256i mustContinue =
       _mm256_and_si256(_mm256_or_si256(third, fourth), _mm256_set1_epi8(static_cast<char>(0x80)));
   return _mm256_xor_si256(special, mustContinue);

@@ -111,8 +111,9 @@ size_t IndexLineEnds(const char* src, size_t n, uint64_t* bits, bool* ascii) {
       // has one in every line) from a lone one, without a branch on whether the step holds a CR.
       __m128i next = Load(step + 16 * k + 1);
       lineEnds |= uint64_t{Bits(_mm_cmpeq_epi8(v[k], newline))} << (16 * k);
-      care[k] = _mm_or_si128(_mm_cmpeq_epi8(v[k], zero),
-                             _mm_andnot_si128(_mm_cmpeq_epi8(next, newline), _mm_cmpeq_epi8(v[k], cr)));
+      care[k] =
+          _mm_or_si128(_mm_cmpeq_epi8(v[k], zero),
+                       _mm_andnot_si128(_mm_cmpeq_epi8(next, newline), _mm_cmpeq_epi8(v[k], cr)));
       anyCare = _mm_or_si128(anyCare, care[k]);
     }
     const uint64_t valid = ValidBits(n - i);

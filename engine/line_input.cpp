@@ -101,10 +101,10 @@ bool LineReader::ReadLineInPlace(TextLine& line) {
 // when they hold a lone CR or a NUL, cross a refill or are too long for one piece, all rare.
 bool LineReader::ReadLineInPieces(TextLine& line) {
   constexpr size_t NO_NUL = SIZE_MAX;
-  size_t stored = 0;           // the bytes in storage: the text before the first NUL
-  size_t characters = 0;       // the piece's characters, a sequence still open not among them
-  size_t textEnd = NO_NUL;     // where the first NUL lies in storage
-  size_t textCharacters = 0;   // the characters before it
+  size_t stored = 0;          // the bytes in storage: the text before the first NUL
+  size_t characters = 0;      // the piece's characters, a sequence still open not among them
+  size_t textEnd = NO_NUL;    // where the first NUL lies in storage
+  size_t textCharacters = 0;  // the characters before it
   // A sequence begun and not finished yet: its bytes so far, and the range of the next one.
   unsigned char open[4];
   size_t opened = 0, missing = 0;

@@ -38,13 +38,22 @@ struct Piece {
   int characters;
 };
 
-const Piece LETTERS[] = {{"\xD0\xB6", 1},     {"\xC3\xA4", 1},         {"\xE6\x97\xA5", 1},
-                         {"\xE2\x82\xAC", 1}, {"\xF0\x9F\x98\x80", 1}, {"\xF4\x8F\xBF\xBF", 1}};
-const Piece MALFORMED[] = {
-    {"\xD0", 1},           {"\xE6\x97", 2},           {"\xF0\x9F\x98", 3},         {"\xC0\x80", 2},
-    {"\xE0\x80\x80", 3},   {"\xF0\x80\x80\x80", 4},   {"\xED\xA0\x80", 3},         {"\xF4\x90\x80\x80", 4},
-    {"\xF5", 1},           {"\xFF", 1},               {"\x80", 1},                 {"\xD0\r\xB6", 1},
-    {std::string("\xD0\0\xB6", 3), 3}};
+const Piece LETTERS[] = {{"\xD0\xB6", 1},         {"\xC3\xA4", 1},
+                         {"\xE6\x97\xA5", 1},     {"\xE2\x82\xAC", 1},
+                         {"\xF0\x9F\x98\x80", 1}, {"\xF4\x8F\xBF\xBF", 1}};
+const Piece MALFORMED[] = {{"\xD0", 1},
+                           {"\xE6\x97", 2},
+                           {"\xF0\x9F\x98", 3},
+                           {"\xC0\x80", 2},
+                           {"\xE0\x80\x80", 3},
+                           {"\xF0\x80\x80\x80", 4},
+                           {"\xED\xA0\x80", 3},
+                           {"\xF4\x90\x80\x80", 4},
+                           {"\xF5", 1},
+                           {"\xFF", 1},
+                           {"\x80", 1},
+                           {"\xD0\r\xB6", 1},  // one character: the CR is dropped first
+                           {std::string("\xD0\0\xB6", 3), 3}};
 
 Piece Letter(Dice& dice, Script script) {
   const Piece ascii{std::string(1, static_cast<char>('a' + dice.Below(26))), 1};

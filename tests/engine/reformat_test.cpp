@@ -52,6 +52,19 @@ const std::string LINE_51 = Words(51, 'e');
 const std::string LINE_923 = Words(923, 'f');
 // The 1023rd character falls inside "abcdefgh", so the line's first piece ends in "ab".
 const std::string LINE_1500 = Words(1020, 'g') + " abcdefgh " + Words(470, 'k');
+// A paragraph of lines of 1022 characters, each ending in a word of 1020 letters of 4 bytes,
+// the longest a line can hold, and long enough that the output is written out inside it: the
+// word pending at that moment is kept aside whole.
+const std::string WORD_4080 = [] {
+  std::string word;
+  for (int i = 0; i < 1020; ++i) word += "\xF0\x9F\x98\x80";
+  return word;
+}();
+const std::string LONG_WORD_LINES = [] {
+  std::string lines;
+  for (int i = 0; i < 12; ++i) lines += "x " + WORD_4080 + "\n";
+  return lines;
+}();
 
 INSTANTIATE_TEST_SUITE_P(
     Paragraphs, ReformatRules,
@@ -95,6 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
              J({L1, "caf\xE9 \xFC\xFC\xFC" + std::string(50, '\xA0')}) + "\n\n", 2},
         Case{"vt_ff_and_tab_separate_words", L1 + "\nx\vy\fz\tw " + Words(50) + "\n\n",
              J({L1, "x y z w " + Words(50)}) + "\n\n", 2},
+        Case{"words_of_4080_bytes_pass_whole", L1 + "\n" + LONG_WORD_LINES + "\n",
+             J({L1, LONG_WORD_LINES}) + "\n\n", 2},
         Case{"word_longer_than_63_passes_whole",
              std::string(70, 'q') + " " + Words(20) + "\n" + std::string(100, 'r') + "\n\n",
              std::string(70, 'q') + " " + Words(20) + " " + std::string(100, 'r') + "\n\n", 2}),

@@ -109,8 +109,8 @@ class LineReader {
     if (newline == SIZE_MAX) return false;
     const bool crlf = newline > pos_ && block_[newline - 1] == '\r';
     const size_t length = newline - pos_ + (crlf ? 0 : 1);
-    // Fewer bytes than LIMIT are fewer characters too; a longer line is counted on the slower
-    // path.
+    // A line of at most LIMIT bytes has at most LIMIT characters: it is whole. A longer one is
+    // counted on the slower path.
     if (length > LIMIT) return false;
     if (!indexAscii_) {
       HandOutCounted(line, length, newline + 1);
@@ -146,8 +146,9 @@ class LineReader {
   bool failed_ = false;
   int error_ = 0;
   TextLine* held_ = nullptr;  // the line handed out last, while it lies in the block
-  // The last bytes of a sequence begun in a full piece and found broken only after it: each is
-  // a character of its own, and they begin the next line read.
+  // The bytes after a piece's last character that were read to tell where that character ends:
+  // the rest of a sequence found broken, each byte a character of its own. They begin the next
+  // line read.
   unsigned char carry_[3];
   size_t carried_ = 0;
   // The newlines of block_[indexFrom_, indexedTo_) as IndexLineEnds marks them, in indexWords_

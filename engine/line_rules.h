@@ -4,8 +4,12 @@
 
 #include "line_input.h"
 
-constexpr int SHORT_LINE_MAX = 50;  // a line of at most this length, newline included, is short
+// Lengths are in characters (a UTF-8 sequence or a byte, byte_scan.h), the newline included.
+constexpr int SHORT_LINE_MAX = 50;  // a line of at most this length is short
 constexpr int LONG_LINE_MAX = 924;  // the longest current line a pass accepts
+
+// The length every rule measures a line by.
+inline int LineLength(const TextLine& line) { return line.length - line.surplus; }
 
 inline bool IsShort(int length) { return length <= SHORT_LINE_MAX; }
 

@@ -47,8 +47,8 @@ ResultCode ReformatRun::Pass(bool* firstLineRead) {
     }
 
     // Measured here once; a joined run keeps deciding with these two values.
-    const int curLen = cur->length;
-    const int nextLen = next->length;
+    const int curLen = LineLength(*cur);
+    const int nextLen = LineLength(*next);
     if (curLen > LONG_LINE_MAX) return RF_LINES_TOO_LONG;
 
     if (shortAfterLong) {

@@ -1,17 +1,22 @@
-// Follows the reformatting steps one by one: fgets for lines, sscanf "%s%n" for words, strlen
-// for lengths, strcpy for copies. Deliberately naive, so that it shares no code with the engine.
+// Follows the reformatting steps one by one: the text decoded into characters first, lines read
+// a character at a time, sscanf "%s%n" for words, strcpy for copies. Deliberately naive, so that
+// it shares no code with the engine.
 #include "literal_model.h"
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "result.h"
 
 namespace {
 
+// A line's bytes take at most 4 for each of its 1023 characters.
+constexpr int BYTES = 4 * 1023 + 1;
+
 struct Model {
   std::string out;  // output text, one '\n' per line end
-  char pending[1024] = "";
+  char pending[BYTES] = "";
 
   void Emit(const char* bytes, size_t n) { out.append(bytes, n); }
 
@@ -26,9 +31,9 @@ struct Model {
   }
 
   void SplitWords(const char* text) {
-    char word[1024];
+    char word[BYTES];
     int consumed = 0;
-    while (sscanf(text, "%1023s%n", word, &consumed) == 1) {
+    while (sscanf(text, "%4092s%n", word, &consumed) == 1) {
       text += consumed;
       AppendWord(word);
     }
@@ -45,14 +50,23 @@ struct Model {
   }
 };
 
-int TrimLineEnd(char* line) {
-  if (line[0] == '\0' || line[0] == '\n') return 0;
-  size_t n = strlen(line);
-  if (line[n - 1] != '\n') return 0;
+// A line as read: its text up to its first NUL, as a C string, and the characters of that text.
+struct Line {
+  char text[BYTES] = "";
+  int length = 0;
+};
+
+int TrimLineEnd(Line& line) {
+  if (line.text[0] == '\0' || line.text[0] == '\n') return 0;
+  size_t n = strlen(line.text);
+  if (line.text[n - 1] != '\n') return 0;
   size_t end = n - 1;
-  while (end > 0 && line[end - 1] == ' ') --end;
-  line[end] = '\n';
-  line[end + 1] = '\0';
+  while (end > 0 && line.text[end - 1] == ' ') {
+    --end;
+    --line.length;
+  }
+  line.text[end] = '\n';
+  line.text[end + 1] = '\0';
   return end > 0 ? 1 : 0;
 }
 
@@ -65,6 +79,73 @@ std::string TextModeIn(const std::string& raw) {
   return text;
 }
 
+// The well-formed UTF-8 sequences of RFC 3629, by their first byte: the range of the second
+// byte; every further byte is 80..BF.
+struct SequenceRow {
+  unsigned char firstLow, firstHigh;
+  int bytes;
+  unsigned char secondLow, secondHigh;
+};
+constexpr SequenceRow SEQUENCES[] = {
+    {0xC2, 0xDF, 2, 0x80, 0xBF}, {0xE0, 0xE0, 3, 0xA0, 0xBF}, {0xE1, 0xEC, 3, 0x80, 0xBF},
+    {0xED, 0xED, 3, 0x80, 0x9F}, {0xEE, 0xEF, 3, 0x80, 0xBF}, {0xF0, 0xF0, 4, 0x90, 0xBF},
+    {0xF1, 0xF3, 4, 0x80, 0xBF}, {0xF4, 0xF4, 4, 0x80, 0x8F},
+};
+
+// The bytes of the character at text[at]: a well-formed sequence, or else the one byte.
+int CharacterBytes(const std::string& text, size_t at) {
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  for (const SequenceRow& row : SEQUENCES) {
+    if (byte(at) < row.firstLow || byte(at) > row.firstHigh) continue;
+    if (at + static_cast<size_t>(row.bytes) > text.size()) return 1;
+    if (byte(at + 1) < row.secondLow || byte(at + 1) > row.secondHigh) return 1;
+    for (int k = 2; k < row.bytes; ++k) {
+      if (byte(at + static_cast<size_t>(k)) < 0x80 || byte(at + static_cast<size_t>(k)) > 0xBF) {
+        return 1;
+      }
+    }
+    return row.bytes;
+  }
+  return 1;
+}
+
+std::vector<std::string> Characters(const std::string& text) {
+  std::vector<std::string> characters;
+  for (size_t at = 0; at < text.size();) {
+    const int bytes = CharacterBytes(text, at);
+    characters.push_back(text.substr(at, static_cast<size_t>(bytes)));
+    at += static_cast<size_t>(bytes);
+  }
+  return characters;
+}
+
+// A line read of a buffer of 1024 characters: up to the newline, or 1023 characters. Its
+// text ends at its first NUL.
+struct Input {
+  std::vector<std::string> characters;
+  size_t next = 0;
+
+  bool ReadLine(Line& line) {
+    if (next == characters.size()) return false;
+    std::string text;
+    int length = 0;
+    bool nul = false;
+    for (int read = 0; read < 1023 && next < characters.size();) {
+      const std::string& c = characters[next++];
+      ++read;
+      if (c == std::string(1, '\0')) nul = true;
+      if (!nul) {
+        text += c;
+        ++length;
+      }
+      if (c == "\n") break;
+    }
+    strcpy(line.text, text.c_str());
+    line.length = length;
+    return true;
+  }
+};
+
 std::string TextModeOut(const std::string& text) {
   std::string bytes;
   for (char c : text) {
@@ -74,46 +155,46 @@ std::string TextModeOut(const std::string& text) {
   return bytes;
 }
 
-int Pass(FILE* in, Model& m) {
-  char cur[1024], next[1024];
-  if (!fgets(cur, 1024, in)) return RF_EMPTY_INPUT;
+int Pass(Input& in, Model& m) {
+  Line cur, next;
+  if (!in.ReadLine(cur)) return RF_EMPTY_INPUT;
   TrimLineEnd(cur);
   int shortAfterLong = 0;
   for (;;) {
-    if (!fgets(next, 1024, in)) {
-      m.Emit(cur, strlen(cur));
+    if (!in.ReadLine(next)) {
+      m.Emit(cur.text, strlen(cur.text));
       return RF_DONE;
     }
     TrimLineEnd(next);
-    if (cur[0] == '\n') {
-      strcpy(cur, next);
+    if (cur.text[0] == '\n') {
+      cur = next;
       m.Emit("\n", 1);
       shortAfterLong = 0;
       continue;
     }
-    int curLen = static_cast<int>(strlen(cur));
-    int nextLen = static_cast<int>(strlen(next));
+    int curLen = cur.length;
+    int nextLen = next.length;
     if (curLen + 100 > 1024) return RF_LINES_TOO_LONG;
     if (shortAfterLong == 1) {
-      m.StartWords(cur);
+      m.StartWords(cur.text);
       m.EndWordsWithNewline();
       if (nextLen > 50) shortAfterLong = 0;
-      strcpy(cur, next);
+      cur = next;
       continue;
     }
     if (curLen <= 50 && nextLen <= 50) {
-      m.Emit(cur, strlen(cur));
-      strcpy(cur, next);
+      m.Emit(cur.text, strlen(cur.text));
+      cur = next;
       continue;
     }
-    m.StartWords(cur);
+    m.StartWords(cur.text);
     for (;;) {
-      if (next[0] == ' ' || curLen <= 50 || nextLen <= 50) {
+      if (next.text[0] == ' ' || curLen <= 50 || nextLen <= 50) {
         shortAfterLong = 1;
         break;
       }
-      m.SplitWords(next);
-      if (!fgets(next, 1024, in)) {
+      m.SplitWords(next.text);
+      if (!in.ReadLine(next)) {
         m.Emit(m.pending, strlen(m.pending));
         return RF_DONE_IN_RUN;
       }
@@ -121,7 +202,7 @@ int Pass(FILE* in, Model& m) {
     }
     m.EndWordsWithNewline();
     if (nextLen > 50) shortAfterLong = 0;
-    strcpy(cur, next);
+    cur = next;
   }
 }
 
@@ -130,10 +211,9 @@ int Pass(FILE* in, Model& m) {
 LiteralResult LiteralReformat(const std::string& input) {
   std::string text = TextModeIn(input);
   if (text.empty()) return {RF_EMPTY_INPUT, ""};
-  FILE* in = fmemopen(text.data(), text.size(), "r");
+  Input in{Characters(text)};
   Model m;
   int code = Pass(in, m);
-  fclose(in);
   if (code < 0) return {code, ""};
   return {code, TextModeOut(m.out)};
 }

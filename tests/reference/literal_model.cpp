@@ -1,28 +1,73 @@
 // Follows the reformatting steps one by one: fgets for lines, sscanf "%s%n" for words, strlen
-// for lengths, strcpy for copies. Deliberately naive, so that it shares no code with the engine.
+// for lengths, strcpy for copies, the C library's mbrtowc and iswalpha for the hyphen rule.
+// Deliberately naive, so that it shares no code with the engine.
 #include "literal_model.h"
 
+#include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
+#include <cwctype>
 
 #include "result.h"
 
 namespace {
 
+// The character that the UTF-8 bytes text[0, n) are, exactly, or WEOF.
+wint_t CharacterOf(const char* text, size_t n, locale_t utf8) {
+  locale_t old = uselocale(utf8);
+  mbstate_t state{};
+  wchar_t c;
+  size_t used = mbrtowc(&c, text, n, &state);
+  uselocale(old);
+  return used == n && c <= 0x10FFFF ? static_cast<wint_t>(c) : WEOF;
+}
+
+// Whether the word ends with a letter and a hyphen: some last 1 to 4 bytes before the hyphen
+// are one letter.
+bool EndsWithLetterAndHyphen(const std::string& word, locale_t utf8) {
+  size_t n = word.size();
+  if (n < 2 || word[n - 1] != '-') return false;
+  for (size_t size = 1; size <= 4 && size < n; ++size) {
+    wint_t c = CharacterOf(word.data() + n - 1 - size, size, utf8);
+    if (c != WEOF) return iswalpha_l(c, utf8) != 0;
+  }
+  return false;
+}
+
+bool StartsWithLowerCaseLetter(const char* text, locale_t utf8) {
+  size_t n = strlen(text);
+  for (size_t size = 1; size <= 4 && size <= n; ++size) {
+    wint_t c = CharacterOf(text, size, utf8);
+    if (c != WEOF) return iswlower_l(c, utf8) != 0;
+  }
+  return false;
+}
+
 struct Model {
   std::string out;  // output text, one '\n' per line end
-  char pending[1024] = "";
+  std::string pending;
 
   void Emit(const char* bytes, size_t n) { out.append(bytes, n); }
 
   void AppendWord(const char* word) {
-    if (pending[0] == '\0') {
-      strcpy(pending, word);
+    if (pending.empty()) {
+      pending = word;
       return;
     }
-    Emit(pending, strlen(pending));
+    Emit(pending.data(), pending.size());
     Emit(" ", 1);
-    strcpy(pending, word);
+    pending = word;
+  }
+
+  // The pending word, which ends with a hyphen, without it and with text's first word after it.
+  void JoinWords(const char* text) {
+    char word[1024];
+    int consumed = 0;
+    sscanf(text, "%1023s%n", word, &consumed);
+    pending.pop_back();
+    pending += word;
+    SplitWords(text + consumed);
   }
 
   void SplitWords(const char* text) {
@@ -35,15 +80,31 @@ struct Model {
   }
 
   void StartWords(const char* text) {
-    pending[0] = '\0';
+    pending.clear();
     SplitWords(text);
   }
 
   void EndWordsWithNewline() {
-    Emit(pending, strlen(pending));
+    Emit(pending.data(), pending.size());
     Emit("\n", 1);
   }
 };
+
+// Trailing spaces are left on a line without newline.
+bool EndsWithHyphen(const char* line) {
+  size_t n = strlen(line);
+  while (n > 0 && (line[n - 1] == '\n' || line[n - 1] == ' ')) --n;
+  return n > 0 && line[n - 1] == '-';
+}
+
+bool HyphenatedAcrossLines(const std::string& pending, const char* next, locale_t utf8) {
+  if (!EndsWithLetterAndHyphen(pending, utf8) || !StartsWithLowerCaseLetter(next, utf8)) {
+    return false;
+  }
+  char word[1024];
+  sscanf(next, "%1023s", word);
+  return pending.size() - 1 + strlen(word) <= 1023;
+}
 
 int TrimLineEnd(char* line) {
   if (line[0] == '\0' || line[0] == '\n') return 0;
@@ -74,7 +135,8 @@ std::string TextModeOut(const std::string& text) {
   return bytes;
 }
 
-int Pass(FILE* in, Model& m) {
+int Pass(FILE* in, Model& m, const ReformatOptions& options, locale_t utf8) {
+  const int shortMax = options.shortLineLimit + 1;
   char cur[1024], next[1024];
   if (!fgets(cur, 1024, in)) return RF_EMPTY_INPUT;
   TrimLineEnd(cur);
@@ -93,46 +155,67 @@ int Pass(FILE* in, Model& m) {
     }
     int curLen = static_cast<int>(strlen(cur));
     int nextLen = static_cast<int>(strlen(next));
-    if (curLen + 100 > 1024) return RF_LINES_TOO_LONG;
+    if (curLen + 100 > 1024) {
+      if (!options.keepLongLines) return RF_LINES_TOO_LONG;
+      m.Emit(cur, strlen(cur));
+      while (strlen(cur) == 0 || cur[strlen(cur) - 1] != '\n') {
+        strcpy(cur, next);
+        m.Emit(cur, strlen(cur));
+        if (!fgets(next, 1024, in)) return RF_DONE;
+        TrimLineEnd(next);
+      }
+      strcpy(cur, next);
+      shortAfterLong = 0;
+      continue;
+    }
     if (shortAfterLong == 1) {
       m.StartWords(cur);
       m.EndWordsWithNewline();
-      if (nextLen > 50) shortAfterLong = 0;
+      if (nextLen > shortMax) shortAfterLong = 0;
       strcpy(cur, next);
       continue;
     }
-    if (curLen <= 50 && nextLen <= 50) {
+    if (curLen <= shortMax && nextLen <= shortMax) {
       m.Emit(cur, strlen(cur));
       strcpy(cur, next);
       continue;
     }
     m.StartWords(cur);
+    bool lastEndsWithHyphen = EndsWithHyphen(cur);
     for (;;) {
-      if (next[0] == ' ' || curLen <= 50 || nextLen <= 50) {
+      if (next[0] == ' ' || curLen <= shortMax || nextLen <= shortMax) {
         shortAfterLong = 1;
         break;
       }
-      m.SplitWords(next);
+      if (options.keepLongLines && strlen(next) + 100 > 1024) break;
+      if (options.joinHyphens && lastEndsWithHyphen &&
+          HyphenatedAcrossLines(m.pending, next, utf8)) {
+        m.JoinWords(next);
+      } else {
+        m.SplitWords(next);
+      }
+      lastEndsWithHyphen = EndsWithHyphen(next);
       if (!fgets(next, 1024, in)) {
-        m.Emit(m.pending, strlen(m.pending));
+        m.Emit(m.pending.data(), m.pending.size());
         return RF_DONE_IN_RUN;
       }
       if (TrimLineEnd(next) == 0) break;
     }
     m.EndWordsWithNewline();
-    if (nextLen > 50) shortAfterLong = 0;
+    if (nextLen > shortMax) shortAfterLong = 0;
     strcpy(cur, next);
   }
 }
 
 }  // namespace
 
-LiteralResult LiteralReformat(const std::string& input) {
+LiteralResult LiteralReformat(const std::string& input, const ReformatOptions& options) {
   std::string text = TextModeIn(input);
   if (text.empty()) return {RF_EMPTY_INPUT, ""};
   FILE* in = fmemopen(text.data(), text.size(), "r");
+  static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
   Model m;
-  int code = Pass(in, m);
+  int code = Pass(in, m, options, utf8);
   fclose(in);
   if (code < 0) return {code, ""};
   return {code, TextModeOut(m.out)};

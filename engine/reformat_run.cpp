@@ -13,7 +13,14 @@ ResultCode ReformatRun::Run(ProgressBar* bar, int inFd, int outFd, const Reforma
   output_.Start(outFd, options.unixLineEnds);
   progress_.Start(bar, inFd);
   reader_.Start(inFd, progress_.StartOffset());
-  ResultCode code = Pass(outputStarted);
+  // Each choice of the rules that change the pass gets its own copy of it, so that the
+  // window's run tests nothing it does not use, line by line.
+  const auto pass = options.keepLongLines
+                        ? (options.joinHyphens ? &ReformatRun::Pass<true, true>
+                                               : &ReformatRun::Pass<true, false>)
+                        : (options.joinHyphens ? &ReformatRun::Pass<false, true>
+                                               : &ReformatRun::Pass<false, false>);
+  ResultCode code = (this->*pass)(outputStarted);
   if (code > 0 && options.unixLineEnds) output_.EndLastLine();
   if (code > 0 && !output_.Finish()) code = RF_WRITE_ERROR;
   if (code == RF_READ_ERROR) *systemError = reader_.Error();
@@ -21,6 +28,40 @@ ResultCode ReformatRun::Run(ProgressBar* bar, int inFd, int outFd, const Reforma
   return code;
 }
 
+template <bool KEEP_LONG, bool JOIN_HYPHENS>
+inline bool ReformatRun::JoinLines(TextLine& next, bool afterHyphen) {
+  const bool rejoin = JOIN_HYPHENS && afterHyphen && RejoinsHyphenatedWord(output_.PendingWord(),
+                                                           output_.PendingLength(), next.text,
+                                                           static_cast<size_t>(next.length));
+  if (rejoin) output_.SplitWordsOntoPending(next);
+  // The line that may end with a hyphen goes alone: the line after it is decided on its own.
+  if (JOIN_HYPHENS && MayEndWithHyphen(next.text, static_cast<size_t>(next.length))) {
+    if (!rejoin) output_.SplitWords(next);
+    return true;
+  }
+  // The lines that would be split into words one by one with nothing else happening in between
+  // go in one call; the line that brings the bar to its next step is left to ReadLine, which
+  // moves the bar. With the options on, the lines they would decide otherwise are left to it too.
+  const char* stretch;
+  const size_t length = reader_.TakeLines(
+      next, progress_.NextStep(),
+      [](const char* text, size_t count) {
+        return JoinsParagraph(text, count) && !(KEEP_LONG && count > LONG_LINE_MAX - 1) &&
+               !(JOIN_HYPHENS && MayEndWithHyphen(text, count));
+      },
+      &stretch);
+  if (stretch == next.text) {
+    // The stretch begins with next, whose words went already when it was rejoined.
+    const size_t skip = rejoin ? static_cast<size_t>(next.length) : 0;
+    output_.SplitWords(stretch + skip, length - skip);
+  } else {
+    if (!rejoin) output_.SplitWords(next);
+    if (length > 0) output_.SplitWords(stretch, length);
+  }
+  return false;
+}
+
+template <bool KEEP_LONG, bool JOIN_HYPHENS>
 ResultCode ReformatRun::Pass(bool* firstLineRead) {
   TextLine lines[2];
   TextLine* cur = &lines[0];
@@ -53,7 +94,7 @@ ResultCode ReformatRun::Pass(bool* firstLineRead) {
     const int curLen = cur->length;
     const int nextLen = next->length;
     if (curLen > LONG_LINE_MAX) {
-      if (!options_.keepLongLines) return RF_LINES_TOO_LONG;
+      if (!KEEP_LONG) return RF_LINES_TOO_LONG;
       ResultCode end;
       if (!KeepLongLine(cur, next, &end)) return end;
       std::swap(cur, next);
@@ -75,7 +116,7 @@ ResultCode ReformatRun::Pass(bool* firstLineRead) {
     }
 
     output_.StartWords(*cur);
-    bool afterHyphen = options_.joinHyphens && MayEndWithHyphen(cur->text, cur->length);
+    bool afterHyphen = JOIN_HYPHENS && MayEndWithHyphen(cur->text, cur->length);
     for (;;) {
       output_.FlushIfFull();
       if (output_.Failed()) return RF_WRITE_ERROR;
@@ -84,8 +125,8 @@ ResultCode ReformatRun::Pass(bool* firstLineRead) {
         break;
       }
       // A line too long for the rules is kept whole, apart from the paragraph.
-      if (options_.keepLongLines && next->length > LONG_LINE_MAX) break;
-      afterHyphen = JoinLines(*next, afterHyphen);
+      if (KEEP_LONG && next->length > LONG_LINE_MAX) break;
+      afterHyphen = JoinLines<KEEP_LONG, JOIN_HYPHENS>(*next, afterHyphen);
       if (!ReadLine(*next)) {
         if (reader_.Failed()) return RF_READ_ERROR;
         output_.EmitPendingWord();
@@ -116,38 +157,4 @@ bool ReformatRun::KeepLongLine(TextLine*& cur, TextLine*& next, ResultCode* end)
     }
   }
   return true;
-}
-
-bool ReformatRun::JoinLines(TextLine& next, bool afterHyphen) {
-  const bool hyphens = options_.joinHyphens;
-  const bool rejoin = afterHyphen && RejoinsHyphenatedWord(output_.PendingWord(),
-                                                           output_.PendingLength(), next.text,
-                                                           static_cast<size_t>(next.length));
-  if (rejoin) output_.SplitWordsOntoPending(next);
-  // The line that may end with a hyphen goes alone: the line after it is decided on its own.
-  if (hyphens && MayEndWithHyphen(next.text, static_cast<size_t>(next.length))) {
-    if (!rejoin) output_.SplitWords(next);
-    return true;
-  }
-  // The lines that would be split into words one by one with nothing else happening in between
-  // go in one call; the line that brings the bar to its next step is left to ReadLine, which
-  // moves the bar. With the options on, the lines they would decide otherwise are left to it too.
-  const size_t longest = options_.keepLongLines ? LONG_LINE_MAX - 1 : SIZE_MAX;
-  const char* stretch;
-  const size_t length = reader_.TakeLines(
-      next, progress_.NextStep(),
-      [hyphens, longest](const char* text, size_t count) {
-        return JoinsParagraph(text, count) && count <= longest &&
-               !(hyphens && MayEndWithHyphen(text, count));
-      },
-      &stretch);
-  if (stretch == next.text) {
-    // The stretch begins with next, whose words went already when it was rejoined.
-    const size_t skip = rejoin ? static_cast<size_t>(next.length) : 0;
-    output_.SplitWords(stretch + skip, length - skip);
-  } else {
-    if (!rejoin) output_.SplitWords(next);
-    if (length > 0) output_.SplitWords(stretch, length);
-  }
-  return false;
 }

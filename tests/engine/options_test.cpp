@@ -151,8 +151,8 @@ INSTANTIATE_TEST_SUITE_P(
                    2}),
     NameOf);
 
-// Unicode's classes, where the C library's differ: its "alpha" takes digits of other scripts and
-// letter-like numbers, its "lower" modifier and title-case letters.
+// Unicode's classes, where the C library's differ: its "alpha" takes digits of other scripts,
+// letter-like numbers and vowel marks, its "lower" modifier and title-case letters.
 TEST(Letters, FollowUnicodesCategories) {
   struct Row {
     char32_t c;
@@ -165,6 +165,7 @@ TEST(Letters, FollowUnicodesCategories) {
       {U'\u00DF', true, true}, {U'\u0436', true, true},  {U'\u0416', true, false},
       {U'\u65E5', true, false}, {U'\U0001D41A', true, true}, {U'\u0663', false, false},
       {U'\u216B', false, false}, {U'\u01C5', true, false}, {U'\u02B0', true, false},
+      {U'\u07A9', false, false},
       {NOT_A_CHARACTER, false, false},
   };
   for (const Row& row : rows) {

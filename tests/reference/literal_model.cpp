@@ -1,13 +1,15 @@
 // Follows the reformatting steps one by one: fgets for lines, sscanf "%s%n" for words, strlen
-// for lengths, strcpy for copies, the C library's mbrtowc and iswalpha for the hyphen rule.
-// Deliberately naive, so that it shares no code with the engine.
+// for lengths, strcpy for copies, the C library's mbrtowc for the characters of the hyphen rule.
+// Deliberately naive, so that it shares no code with the engine but the table of which
+// characters are letters: the C library's own classes differ from Unicode's.
 #include "literal_model.h"
 
 #include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
-#include <cwctype>
+
+#include "letters.h"
 
 #include "result.h"
 
@@ -30,7 +32,7 @@ bool EndsWithLetterAndHyphen(const std::string& word, locale_t utf8) {
   if (n < 2 || word[n - 1] != '-') return false;
   for (size_t size = 1; size <= 4 && size < n; ++size) {
     wint_t c = CharacterOf(word.data() + n - 1 - size, size, utf8);
-    if (c != WEOF) return iswalpha_l(c, utf8) != 0;
+    if (c != WEOF) return IsLetter(static_cast<char32_t>(c));
   }
   return false;
 }
@@ -39,7 +41,7 @@ bool StartsWithLowerCaseLetter(const char* text, locale_t utf8) {
   size_t n = strlen(text);
   for (size_t size = 1; size <= 4 && size <= n; ++size) {
     wint_t c = CharacterOf(text, size, utf8);
-    if (c != WEOF) return iswlower_l(c, utf8) != 0;
+    if (c != WEOF) return IsLowerCaseLetter(static_cast<char32_t>(c));
   }
   return false;
 }

@@ -49,8 +49,8 @@ bool WriteAll(int fd, const char* bytes, size_t count) {
 
 // Fills file with at least size bytes of generated text, whole blocks only, and rewinds it.
 // Returns the number of bytes written, 0 on failure.
-size_t FillWithText(const MemFile& file, size_t size, bool crlf) {
-  TextGenerator generator(BENCH_SEED, crlf);
+size_t FillWithText(const MemFile& file, size_t size, bool crlf, bool cyrillic) {
+  TextGenerator generator(BENCH_SEED, crlf, cyrillic);
   std::string chunk;
   size_t written = 0;
   while (written < size) {
@@ -62,11 +62,11 @@ size_t FillWithText(const MemFile& file, size_t size, bool crlf) {
   return file.Rewind() ? written : 0;
 }
 
-// Fills input as the benchmark's arguments ask: size in MiB, 1 for CR LF line ends. Returns the
-// size, or 0 after marking the benchmark failed.
+// Fills input as the benchmark's arguments ask: size in MiB, 1 for CR LF line ends, 1 for
+// Cyrillic letters in UTF-8. Returns the size, or 0 after marking the benchmark failed.
 size_t FillForArguments(benchmark::State& state, MemFile& input) {
-  const size_t size =
-      FillWithText(input, static_cast<size_t>(state.range(0)) << 20, state.range(1) != 0);
+  const size_t size = FillWithText(input, static_cast<size_t>(state.range(0)) << 20,
+                                   state.range(1) != 0, state.range(2) != 0);
   if (size == 0) state.SkipWithError("could not create the input memfd");
   return size;
 }
@@ -120,9 +120,10 @@ void BM_CopyFile(benchmark::State& state) {
 }
 
 void InputShapes(benchmark::internal::Benchmark* bench) {
-  bench->ArgNames({"MiB", "crlf"});
+  bench->ArgNames({"MiB", "crlf", "cyrillic"});
   for (int64_t mib : {1, 16}) {
-    for (int64_t crlf : {0, 1}) bench->Args({mib, crlf});
+    for (int64_t crlf : {0, 1}) bench->Args({mib, crlf, 0});
+    bench->Args({mib, 0, 1});
   }
   bench->Unit(benchmark::kMillisecond)->UseRealTime();
 }

@@ -15,16 +15,19 @@ struct GenOptions {
   unsigned long long size = 1 << 20;
   unsigned long long seed = 1;
   bool crlf = false;
+  bool cyrillic = false;
   const char* outPath = nullptr;
 };
 
 void PrintUsage() {
   std::fputs(
-      "usage: blokka-gentext [--size BYTES] [--seed N] [--crlf] [-o FILE]\n"
+      "usage: blokka-gentext [--size BYTES] [--seed N] [--crlf] [--cyrillic] [-o FILE]\n"
       "  --size BYTES  exact output size; a K, M or G suffix multiplies by 1024, 1024^2, 1024^3\n"
       "                (default 1M)\n"
       "  --seed N      PRNG seed (default 1); the same seed gives the same text everywhere\n"
       "  --crlf        end lines with CR LF instead of LF\n"
+      "  --cyrillic    Cyrillic letters (2 bytes each in UTF-8) instead of Latin ones; lines\n"
+      "                keep their length in characters\n"
       "  -o FILE       write to FILE instead of standard output\n",
       stderr);
 }
@@ -60,6 +63,8 @@ bool ParseOptions(int argc, char** argv, GenOptions& options) {
     const bool hasValue = i + 1 < argc;
     if (std::strcmp(arg, "--crlf") == 0) {
       options.crlf = true;
+    } else if (std::strcmp(arg, "--cyrillic") == 0) {
+      options.cyrillic = true;
     } else if (std::strcmp(arg, "--size") == 0 && hasValue) {
       if (!ParseCount(argv[++i], options.size)) return false;
     } else if (std::strcmp(arg, "--seed") == 0 && hasValue) {
@@ -89,7 +94,7 @@ void EndWithLineEnd(std::string& text, size_t size, bool crlf) {
 
 // Writes exactly options.size bytes, the text cut where the size runs out.
 bool WriteText(const GenOptions& options, std::FILE* out) {
-  TextGenerator generator(options.seed, options.crlf);
+  TextGenerator generator(options.seed, options.crlf, options.cyrillic);
   std::string chunk;
   chunk.reserve(CHUNK_SIZE + 64 * 1024);
   unsigned long long remaining = options.size;

@@ -87,6 +87,26 @@ void AppendUpper(std::string& out, const char* word) {
     out += static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
 }
 
+// text with a..z made U+0430..U+0449 and A..Z U+0410..U+0429, in UTF-8.
+std::string InCyrillic(const std::string& text) {
+  std::string out;
+  out.reserve(2 * text.size());
+  for (char c : text) {
+    unsigned code;
+    if (c >= 'a' && c <= 'z') {
+      code = 0x430 + static_cast<unsigned>(c - 'a');
+    } else if (c >= 'A' && c <= 'Z') {
+      code = 0x410 + static_cast<unsigned>(c - 'A');
+    } else {
+      out += c;
+      continue;
+    }
+    out += static_cast<char>(0xC0 | code >> 6);
+    out += static_cast<char>(0x80 | (code & 0x3F));
+  }
+  return out;
+}
+
 }  // namespace
 
 const char* TextGenerator::PickWord() {
@@ -101,6 +121,14 @@ void TextGenerator::EndLine(std::string& out) {
 }
 
 void TextGenerator::AppendBlock(std::string& out) {
+  if (cyrillic_) {
+    std::string block;
+    cyrillic_ = false;
+    AppendBlock(block);
+    cyrillic_ = true;
+    out += InCyrillic(block);
+    return;
+  }
   uint32_t kind = random_.Below(100);
   if (kind < 72) {
     AppendParagraph(out);

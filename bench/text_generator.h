@@ -1,5 +1,5 @@
 // Deterministic English-like hard-wrapped text for the benchmarks: the same seed gives the same
-// bytes on every machine. Keeps only the PRNG state and the line-end choice.
+// bytes on every machine. Keeps only the PRNG state, the line-end choice and the alphabet.
 #pragma once
 
 #include <cstdint>
@@ -30,10 +30,13 @@ class SplitMix64 {
 
 // Produces the text one block at a time: a wrapped paragraph, a list, or a heading, mostly
 // followed by an empty line. Every line is at most 81 characters before its line end (78 and
-// up to 3 trailing spaces), far below the longest line the engine accepts.
+// up to 3 trailing spaces), far below the longest line the engine accepts. With cyrillic, every
+// Latin letter becomes a Cyrillic one, two bytes in UTF-8, where the text is wrapped: lines keep
+// their length in characters (digits, punctuation and spaces stay ASCII).
 class TextGenerator {
  public:
-  TextGenerator(uint64_t seed, bool crlf) : random_(seed), lineEnd_(crlf ? "\r\n" : "\n") {}
+  TextGenerator(uint64_t seed, bool crlf, bool cyrillic = false)
+      : random_(seed), lineEnd_(crlf ? "\r\n" : "\n"), cyrillic_(cyrillic) {}
 
   // Appends the next block to out.
   void AppendBlock(std::string& out);
@@ -48,4 +51,5 @@ class TextGenerator {
 
   SplitMix64 random_;
   const char* lineEnd_;
+  bool cyrillic_;
 };

@@ -19,16 +19,16 @@ bool HasAvx2() {
 constexpr ScanFlavour FLAVOURS[] = {
     {"plain",
      {scan_plain::FindLineByte, scan_plain::CopyUntilLineByte, scan_plain::IndexLineEnds,
-      scan_plain::CopyWordsSingleSpaced, scan_plain::AfterLastSpace},
+      scan_plain::CopyWordsSingleSpaced, scan_plain::AfterLastSpace, scan_plain::CountCharacters},
      Always},
 #ifdef BLOKKA_X86_SCANS
     {"sse2",
      {scan_sse2::FindLineByte, scan_sse2::CopyUntilLineByte, scan_sse2::IndexLineEnds,
-      scan_sse2::CopyWordsSingleSpaced, scan_sse2::AfterLastSpace},
+      scan_sse2::CopyWordsSingleSpaced, scan_sse2::AfterLastSpace, scan_sse2::CountCharacters},
      Always},
     {"avx2",
      {scan_sse2::FindLineByte, scan_sse2::CopyUntilLineByte, scan_avx2::IndexLineEnds,
-      scan_avx2::CopyWordsSingleSpaced, scan_sse2::AfterLastSpace},
+      scan_avx2::CopyWordsSingleSpaced, scan_sse2::AfterLastSpace, scan_avx2::CountCharacters},
      HasAvx2},
 #endif
 };

@@ -1,5 +1,6 @@
 // The engine's hot loops over bytes: finding line ends, copying a line up to its next special
-// byte, copying words with single spaces. Keeps their rules and the one table they run from.
+// byte, copying words with single spaces, counting characters. Keeps their rules and the one
+// table they run from.
 #pragma once
 
 #include <cassert>
@@ -17,14 +18,49 @@ inline bool IsWordSpace(unsigned char c) {
   return c == ' ' || static_cast<unsigned char>(c - '\t') < 5;
 }
 
+// A character is one well-formed UTF-8 sequence (shortest form, no surrogate, at most
+// U+10FFFF) or else one byte. What a byte that may begin a sequence asks of the rest: the
+// sequence's length and the range its second byte must lie in (every later byte lies in
+// 0x80..0xBF). length is 1 for a byte that begins no sequence of more than one byte.
+struct SequenceStart {
+  unsigned length;
+  unsigned char low, high;
+};
+
+inline SequenceStart StartOf(unsigned char lead) {
+  if (lead < 0xC2) return {1, 0, 0};  // ASCII, a continuation byte, or an overlong C0 or C1
+  if (lead < 0xE0) return {2, 0x80, 0xBF};
+  if (lead == 0xE0) return {3, 0xA0, 0xBF};  // below A0: overlong
+  if (lead == 0xED) return {3, 0x80, 0x9F};  // above 9F: a surrogate
+  if (lead < 0xF0) return {3, 0x80, 0xBF};
+  if (lead == 0xF0) return {4, 0x90, 0xBF};  // below 90: overlong
+  if (lead < 0xF4) return {4, 0x80, 0xBF};
+  if (lead == 0xF4) return {4, 0x80, 0x8F};  // above 8F: beyond U+10FFFF
+  return {1, 0, 0};
+}
+
+inline bool IsContinuation(unsigned char c) { return c >= 0x80 && c <= 0xBF; }
+
+// The bytes of the character that bytes[0] begins, of the left bytes there are.
+inline size_t WellFormedLength(const unsigned char* bytes, size_t left) {
+  const SequenceStart start = StartOf(bytes[0]);
+  if (start.length == 1 || start.length > left) return 1;
+  if (bytes[1] < start.low || bytes[1] > start.high) return 1;
+  for (size_t k = 2; k < start.length; ++k) {
+    if (!IsContinuation(bytes[k])) return 1;
+  }
+  return start.length;
+}
+
 // One flavour of the scans, each doing what the function of its name below describes. A
 // flavour is built for one instruction set; all of them give the same results.
 struct ByteScans {
   size_t (*findLineByte)(const char* src, size_t n);
   size_t (*copyUntilLineByte)(char* dst, const char* src, size_t n);
-  size_t (*indexLineEnds)(const char* src, size_t n, uint64_t* bits);
+  size_t (*indexLineEnds)(const char* src, size_t n, uint64_t* bits, bool* ascii);
   size_t (*copyWordsSingleSpaced)(char* out, const char* src, size_t n);
   size_t (*afterLastSpace)(const char* out, size_t n);
+  size_t (*countCharacters)(const char* src, size_t n);
 };
 
 // The scans the engine runs: the widest flavour that the processor runs, chosen before main.
@@ -73,11 +109,12 @@ inline size_t CopyUntilLineByte(char* dst, const char* src, size_t n) {
 // byte that needs care (a NUL, or a CR not right before a newline, where the last byte's
 // follower is src[n]) and returns its offset, or n when there is none. For that clean stretch,
 // bit b of bits[k] tells whether src[64 k + b] is a newline; bits at or past the returned
-// offset are 0. Writes (n + 63) / 64 words at most; src must stay readable for SCAN_SLACK
-// bytes past n.
-inline size_t IndexLineEnds(const char* src, size_t n, uint64_t* bits) {
+// offset are 0. *ascii tells whether the clean stretch holds no byte of 0x80 or above, so that
+// its lines need no character count. Writes (n + 63) / 64 words at most; src must stay
+// readable for SCAN_SLACK bytes past n.
+inline size_t IndexLineEnds(const char* src, size_t n, uint64_t* bits, bool* ascii) {
   assert(RangesApart(bits, (n + 63) / 64 * sizeof(uint64_t), src, n));
-  return Scans.indexLineEnds(src, n, bits);
+  return Scans.indexLineEnds(src, n, bits, ascii);
 }
 
 // Copies the words of src[0, n) to out with exactly one space for each run of white space, and
@@ -92,3 +129,7 @@ inline size_t CopyWordsSingleSpaced(char* out, const char* src, size_t n) {
 // The offset just past the last space in out[0, n), or 0 when there is none. out must stay
 // readable for SCAN_SLACK bytes past n.
 inline size_t AfterLastSpace(const char* out, size_t n) { return Scans.afterLastSpace(out, n); }
+
+// The characters of src[0, n), sequences that run past n counted byte by byte. src must stay
+// readable for SCAN_SLACK bytes past n.
+inline size_t CountCharacters(const char* src, size_t n) { return Scans.countCharacters(src, n); }

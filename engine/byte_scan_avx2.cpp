@@ -29,6 +29,52 @@ inline __m256i NeedsCare(__m256i v, __m256i next) {
                           _mm256_cmpeq_epi8(v, _mm256_set1_epi8('\r'))));
 }
 
+// One step of IndexLineEnds: marks the newlines of step[0, 64) in *word, those of valid up to
+// the first byte that needs care, and returns the bits of the bytes of valid that need care.
+// When none does, high gathers the step's bytes.
+[[gnu::always_inline]] inline uint64_t IndexStep(const char* step, uint64_t valid, uint64_t* word,
+                                                 __m256i& high) {
+  const __m256i newline = _mm256_set1_epi8('\n'), cr = _mm256_set1_epi8('\r');
+  const __m256i low = Load(step);
+  const __m256i upper = Load(step + 32);
+  // Each byte's follower, to tell a CR right before a newline (no care needed: CR LF text has
+  // one in every line) from a lone one, without a branch on whether the step holds a CR.
+  const __m256i lowNext = Load(step + 1);
+  const __m256i upperNext = Load(step + 33);
+  // One test for a NUL in either half: its minimum shows it.
+  const __m256i care = _mm256_or_si256(
+      _mm256_cmpeq_epi8(_mm256_min_epu8(low, upper), _mm256_setzero_si256()),
+      _mm256_or_si256(
+          _mm256_andnot_si256(_mm256_cmpeq_epi8(lowNext, newline), _mm256_cmpeq_epi8(low, cr)),
+          _mm256_andnot_si256(_mm256_cmpeq_epi8(upperNext, newline),
+                              _mm256_cmpeq_epi8(upper, cr))));
+  const uint64_t lineEnds = (Bits(_mm256_cmpeq_epi8(low, newline)) |
+                             uint64_t{Bits(_mm256_cmpeq_epi8(upper, newline))} << 32) &
+                            valid;
+  if (!_mm256_testz_si256(care, care)) {
+    // Something needs care here, or only past valid: find out exactly.
+    const uint64_t careBits =
+        (Bits(NeedsCare(low, lowNext)) | uint64_t{Bits(NeedsCare(upper, upperNext))} << 32) &
+        valid;
+    if (careBits != 0) {
+      *word = lineEnds & ((careBits & (~careBits + 1)) - 1);
+      return careBits;
+    }
+  }
+  *word = lineEnds;
+  high = _mm256_or_si256(high, _mm256_or_si256(low, upper));
+  return 0;
+}
+
+// The bytes of 0x80 and above in src[0, 64).
+inline uint64_t HighBits(const char* src) {
+  return Bits(Load(src)) | uint64_t{Bits(Load(src + 32))} << 32;
+}
+
+inline bool NoHighByte(__m256i v) {
+  return _mm256_testz_si256(v, _mm256_set1_epi8(static_cast<char>(0x80)));
+}
+
 // The bytes of one block of src as they go out: every white byte made a space (all of them are
 // below it), and one bit in drop for each white byte that follows white space and so goes.
 // carry holds 1 when the byte before the block was white, and is set for the next block.
@@ -109,45 +155,107 @@ inline char* PutSpaced(char* out, __m256i spaced, uint32_t drop, uint32_t valid,
   return out + count - (dropped != 0);
 }
 
+// UTF-8 checked 32 bytes a step by the lookup-table method (Keiser and Lemire, "Validating
+// UTF-8 in less than one instruction per byte", 2021). Each byte is looked at with the one
+// before it: the high nibble of that one, its low nibble and this byte's high nibble each pick
+// from a table the faults that the pair may show, one bit per kind of fault; a fault that all
+// three pick is there. Whether a byte must be the second or third continuation of a sequence
+// is told by the bytes two and three before it, and a continuation byte after a continuation
+// byte is a fault exactly when it need not be one.
+constexpr uint8_t TOO_SHORT = 1 << 0;       // a lead byte not followed by a continuation byte
+constexpr uint8_t TOO_LONG = 1 << 1;        // a continuation byte after ASCII
+constexpr uint8_t OVERLONG_3 = 1 << 2;      // E0 80..9F
+constexpr uint8_t TOO_LARGE = 1 << 3;       // F4 90..BF, or F5..FF followed by 90..BF
+constexpr uint8_t SURROGATE = 1 << 4;       // ED A0..BF
+constexpr uint8_t OVERLONG_2 = 1 << 5;      // C0 or C1 followed by a continuation byte
+constexpr uint8_t TOO_LARGE_1000 = 1 << 6;  // F5..FF followed by 80..8F
+constexpr uint8_t OVERLONG_4 = 1 << 6;      // F0 80..8F
+constexpr uint8_t TWO_CONTS = 1 << 7;       // a continuation byte after a continuation byte
+constexpr uint8_t CARRY = TOO_SHORT | TOO_LONG | TWO_CONTS;  // faults whatever the low nibble
+
+inline __m256i Table(uint8_t t0, uint8_t t1, uint8_t t2, uint8_t t3, uint8_t t4, uint8_t t5,
+                     uint8_t t6, uint8_t t7, uint8_t t8, uint8_t t9, uint8_t t10, uint8_t t11,
+                     uint8_t t12, uint8_t t13, uint8_t t14, uint8_t t15) {
+  const __m128i half = _mm_setr_epi8(
+      static_cast<char>(t0), static_cast<char>(t1), static_cast<char>(t2), static_cast<char>(t3),
+      static_cast<char>(t4), static_cast<char>(t5), static_cast<char>(t6), static_cast<char>(t7),
+      static_cast<char>(t8), static_cast<char>(t9), static_cast<char>(t10),
+      static_cast<char>(t11), static_cast<char>(t12), static_cast<char>(t13),
+      static_cast<char>(t14), static_cast<char>(t15));
+  return _mm256_broadcastsi128_si256(half);
+}
+
+inline __m256i HighNibbles(__m256i v) {
+  return _mm256_and_si256(_mm256_srli_epi16(v, 4), _mm256_set1_epi8(0x0F));
+}
+
+// The bytes of v, each with the byte count places before it: from before (the block before v)
+// for the first count bytes.
+template <int count>
+inline __m256i Before(__m256i v, __m256i before) {
+  return _mm256_alignr_epi8(v, _mm256_permute2x128_si256(before, v, 0x21), 16 - count);
+}
+
+// The faults of block, whose bytes follow those of before: a byte set for each byte that breaks
+// a sequence or lies outside one as a continuation byte.
+inline __m256i Utf8Faults(__m256i block, __m256i before) {
+  const __m256i prev1 = Before<1>(block, before);
+  const __m256i byte1High = _mm256_shuffle_epi8(
+      Table(TOO_LONG, TOO_LONG, TOO_LONG, TOO_LONG, TOO_LONG, TOO_LONG, TOO_LONG, TOO_LONG,
+            TWO_CONTS, TWO_CONTS, TWO_CONTS, TWO_CONTS, TOO_SHORT | OVERLONG_2, TOO_SHORT,
+            TOO_SHORT | OVERLONG_3 | SURROGATE,
+            TOO_SHORT | TOO_LARGE | TOO_LARGE_1000 | OVERLONG_4),
+      HighNibbles(prev1));
+  constexpr uint8_t LARGE = CARRY | TOO_LARGE | TOO_LARGE_1000;
+  const __m256i byte1Low = _mm256_shuffle_epi8(
+      Table(CARRY | OVERLONG_3 | OVERLONG_2 | OVERLONG_4, CARRY | OVERLONG_2, CARRY, CARRY,
+            CARRY | TOO_LARGE, LARGE, LARGE, LARGE, LARGE, LARGE, LARGE, LARGE, LARGE,
+            LARGE | SURROGATE, LARGE, LARGE),
+      _mm256_and_si256(prev1, _mm256_set1_epi8(0x0F)));
+  constexpr uint8_t CONT = TOO_LONG | OVERLONG_2 | TWO_CONTS;
+  const __m256i byte2High = _mm256_shuffle_epi8(
+      Table(TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT,
+            CONT | OVERLONG_3 | TOO_LARGE_1000 | OVERLONG_4, CONT | OVERLONG_3 | TOO_LARGE,
+            CONT | SURROGATE | TOO_LARGE, CONT | SURROGATE | TOO_LARGE, TOO_SHORT, TOO_SHORT,
+            TOO_SHORT, TOO_SHORT),
+      HighNibbles(block));
+  const __m256i special = _mm256_and_si256(_mm256_and_si256(byte1High, byte1Low), byte2High);
+  // 0x80 and above exactly where the byte two before is E0 or above or the one three before is
+  // F0 or above: the byte must be a continuation byte.
+  const __m256i third = _mm256_subs_epu8(Before<2>(block, before), _mm256_set1_epi8(0x60));
+  const __m256i fourth = _mm256_subs_epu8(Before<3>(block, before), _mm256_set1_epi8(0x70));
+  const __m256i mustContinue =
+      _mm256_and_si256(_mm256_or_si256(third, fourth), _mm256_set1_epi8(static_cast<char>(0x80)));
+  return _mm256_xor_si256(special, mustContinue);
+}
+
 }  // namespace
 
 namespace scan_avx2 {
 
-size_t IndexLineEnds(const char* src, size_t n, uint64_t* bits) {
-  const __m256i newline = _mm256_set1_epi8('\n'), cr = _mm256_set1_epi8('\r');
-  const __m256i zero = _mm256_setzero_si256();
-  for (size_t i = 0; i < n; i += 64) {
-    const char* step = src + i;
-    __m256i low = Load(step);
-    __m256i high = Load(step + 32);
-    // Each byte's follower, to tell a CR right before a newline (no care needed: CR LF text
-    // has one in every line) from a lone one, without a branch on whether the step holds a CR.
-    __m256i lowNext = Load(step + 1);
-    __m256i highNext = Load(step + 33);
-    // One test for a NUL in either half: its minimum shows it.
-    __m256i care = _mm256_or_si256(
-        _mm256_cmpeq_epi8(_mm256_min_epu8(low, high), zero),
-        _mm256_or_si256(_mm256_andnot_si256(_mm256_cmpeq_epi8(lowNext, newline),
-                                            _mm256_cmpeq_epi8(low, cr)),
-                        _mm256_andnot_si256(_mm256_cmpeq_epi8(highNext, newline),
-                                            _mm256_cmpeq_epi8(high, cr))));
-    const uint64_t valid = ValidBits(n - i);
-    const uint64_t lineEnds =
-        (Bits(_mm256_cmpeq_epi8(low, newline)) |
-         uint64_t{Bits(_mm256_cmpeq_epi8(high, newline))} << 32) &
-        valid;
-    if (!_mm256_testz_si256(care, care)) {
-      // Something needs care here, or only past n: find out exactly.
-      const uint64_t careBits =
-          (Bits(NeedsCare(low, lowNext)) | uint64_t{Bits(NeedsCare(high, highNext))} << 32) &
-          valid;
-      if (careBits != 0) {
-        bits[i / 64] = lineEnds & ((careBits & (~careBits + 1)) - 1);
-        return i + static_cast<size_t>(__builtin_ctzll(careBits));
-      }
-    }
-    bits[i / 64] = lineEnds;
+size_t IndexLineEnds(const char* src, size_t n, uint64_t* bits, bool* ascii) {
+  __m256i high = _mm256_setzero_si256();
+  size_t i = 0;
+  uint64_t careBits = 0;
+  for (; i + 64 <= n; i += 64) {
+    careBits = IndexStep(src + i, ~uint64_t{0}, bits + i / 64, high);
+    if (careBits != 0) break;
   }
+  if (careBits == 0 && i < n) {
+    // The last step, part of it past n: its bytes there tell nothing.
+    const uint64_t valid = ValidBits(n - i);
+    const __m256i before = high;
+    careBits = IndexStep(src + i, valid, bits + i / 64, high);
+    if (careBits == 0) {
+      *ascii = NoHighByte(before) && (HighBits(src + i) & valid) == 0;
+      return n;
+    }
+  }
+  if (careBits != 0) {
+    *ascii = NoHighByte(high) && (HighBits(src + i) & ((careBits & (~careBits + 1)) - 1)) == 0;
+    return i + static_cast<size_t>(__builtin_ctzll(careBits));
+  }
+  *ascii = NoHighByte(high);
   return n;
 }
 
@@ -167,6 +275,40 @@ size_t CopyWordsSingleSpaced(char* out, const char* src, size_t n) {
     out = PutSpaced(out, spaced, drop, ~uint32_t{0} >> (32 - count), count);
   }
   return static_cast<size_t>(out - start);
+}
+
+// Well-formed text has one character for each byte that is not a continuation byte; text that
+// is not is counted by the plain flavour, byte for byte by the rules.
+size_t CountCharacters(const char* src, size_t n) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i offsets = _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15,
+                                           16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28,
+                                           29, 30, 31);
+  __m256i before = zero;
+  __m256i faults = zero;
+  size_t continuations = 0;
+  for (size_t i = 0; i < n; i += 32) {
+    __m256i block = Load(src + i);
+    if (n - i < 32) {
+      // Zeros past n: a sequence cut at n shows as one not finished.
+      block = _mm256_and_si256(
+          block, _mm256_cmpgt_epi8(_mm256_set1_epi8(static_cast<char>(n - i)), offsets));
+    }
+    faults = _mm256_or_si256(faults, Utf8Faults(block, before));
+    // Continuation bytes are 0x80..0xBF: as signed bytes, below -64.
+    continuations += static_cast<size_t>(
+        __builtin_popcount(Bits(_mm256_cmpgt_epi8(_mm256_set1_epi8(-64), block))));
+    before = block;
+  }
+  // A sequence that the last block leaves unfinished: a lead of 2 bytes in its last byte, of 3
+  // in its last two, of 4 in its last three.
+  const __m256i unfinishedAbove = _mm256_setr_epi8(
+      -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+      -1, -1, -1, -1, -1, -1, static_cast<char>(0xEF), static_cast<char>(0xDF),
+      static_cast<char>(0xBF));
+  faults = _mm256_or_si256(faults, _mm256_subs_epu8(before, unfinishedAbove));
+  if (!_mm256_testz_si256(faults, faults)) return scan_plain::CountCharacters(src, n);
+  return n - continuations;
 }
 
 }  // namespace scan_avx2

@@ -10,23 +10,26 @@
 namespace scan_plain {
 size_t FindLineByte(const char* src, size_t n);
 size_t CopyUntilLineByte(char* dst, const char* src, size_t n);
-size_t IndexLineEnds(const char* src, size_t n, uint64_t* bits);
+size_t IndexLineEnds(const char* src, size_t n, uint64_t* bits, bool* ascii);
 size_t CopyWordsSingleSpaced(char* out, const char* src, size_t n);
 size_t AfterLastSpace(const char* out, size_t n);
+size_t CountCharacters(const char* src, size_t n);
 }  // namespace scan_plain
 
 // 16 bytes a step: what every x86-64 processor has.
 namespace scan_sse2 {
 size_t FindLineByte(const char* src, size_t n);
 size_t CopyUntilLineByte(char* dst, const char* src, size_t n);
-size_t IndexLineEnds(const char* src, size_t n, uint64_t* bits);
+size_t IndexLineEnds(const char* src, size_t n, uint64_t* bits, bool* ascii);
 size_t CopyWordsSingleSpaced(char* out, const char* src, size_t n);
 size_t AfterLastSpace(const char* out, size_t n);
+size_t CountCharacters(const char* src, size_t n);
 }  // namespace scan_sse2
 
-// 32 bytes a step, with POPCNT, for the two scans that run over many bytes per call; the
-// others stop at the first line byte or look at a line's last bytes only.
+// 32 bytes a step, with POPCNT, for the scans that run over many bytes per call; the others
+// stop at the first line byte or look at a line's last bytes only.
 namespace scan_avx2 {
-size_t IndexLineEnds(const char* src, size_t n, uint64_t* bits);
+size_t IndexLineEnds(const char* src, size_t n, uint64_t* bits, bool* ascii);
 size_t CopyWordsSingleSpaced(char* out, const char* src, size_t n);
+size_t CountCharacters(const char* src, size_t n);
 }  // namespace scan_avx2

@@ -23,11 +23,13 @@ size_t CopyUntilLineByte(char* dst, const char* src, size_t n) {
   return i;
 }
 
-size_t IndexLineEnds(const char* src, size_t n, uint64_t* bits) {
+size_t IndexLineEnds(const char* src, size_t n, uint64_t* bits, bool* ascii) {
+  *ascii = true;
   for (size_t i = 0; i < n; ++i) {
     if (i % 64 == 0) bits[i / 64] = 0;
     if (src[i] == '\0' || (src[i] == '\r' && src[i + 1] != '\n')) return i;
     if (src[i] == '\n') bits[i / 64] |= uint64_t{1} << (i % 64);
+    if (static_cast<unsigned char>(src[i]) >= 0x80) *ascii = false;
   }
   return n;
 }
@@ -50,6 +52,13 @@ size_t CopyWordsSingleSpaced(char* out, const char* src, size_t n) {
 size_t AfterLastSpace(const char* out, size_t n) {
   while (n > 0 && out[n - 1] != ' ') --n;
   return n;
+}
+
+size_t CountCharacters(const char* src, size_t n) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(src);
+  size_t characters = 0;
+  for (size_t i = 0; i < n; ++characters) i += WellFormedLength(bytes + i, n - i);
+  return characters;
 }
 
 }  // namespace scan_plain

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "byte_scan.h"
 #include "byte_scan_flavours.h"
 
 namespace {
@@ -93,38 +94,50 @@ size_t CopyUntilLineByte(char* dst, const char* src, size_t n) {
   return i;
 }
 
-size_t IndexLineEnds(const char* src, size_t n, uint64_t* bits) {
+size_t IndexLineEnds(const char* src, size_t n, uint64_t* bits, bool* ascii) {
   const __m128i newline = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
   const __m128i zero = _mm_setzero_si128();
+  // The top bits of all bytes of the whole steps so far: a byte of 0x80 or above shows there.
+  __m128i high = zero;
   for (size_t i = 0; i < n; i += 64) {
     const char* step = src + i;
     uint64_t lineEnds = 0;
+    __m128i v[4];
     __m128i care[4];
     __m128i anyCare = zero;
     for (int k = 0; k < 4; ++k) {
-      __m128i v = Load(step + 16 * k);
+      v[k] = Load(step + 16 * k);
       // Each byte's follower, to tell a CR right before a newline (no care needed: CR LF text
       // has one in every line) from a lone one, without a branch on whether the step holds a CR.
       __m128i next = Load(step + 16 * k + 1);
-      lineEnds |= uint64_t{Bits(_mm_cmpeq_epi8(v, newline))} << (16 * k);
-      care[k] = _mm_or_si128(_mm_cmpeq_epi8(v, zero),
-                             _mm_andnot_si128(_mm_cmpeq_epi8(next, newline), _mm_cmpeq_epi8(v, cr)));
+      lineEnds |= uint64_t{Bits(_mm_cmpeq_epi8(v[k], newline))} << (16 * k);
+      care[k] =
+          _mm_or_si128(_mm_cmpeq_epi8(v[k], zero),
+                       _mm_andnot_si128(_mm_cmpeq_epi8(next, newline), _mm_cmpeq_epi8(v[k], cr)));
       anyCare = _mm_or_si128(anyCare, care[k]);
     }
     const uint64_t valid = ValidBits(n - i);
     lineEnds &= valid;
+    uint64_t clean = valid;
     if (Bits(anyCare) != 0) {
       // Something needs care here, or only past n.
       uint64_t careBits = 0;
       for (int k = 0; k < 4; ++k) careBits |= uint64_t{Bits(care[k])} << (16 * k);
       careBits &= valid;
-      if (careBits != 0) {
-        bits[i / 64] = lineEnds & ((careBits & (~careBits + 1)) - 1);
-        return i + static_cast<size_t>(__builtin_ctzll(careBits));
-      }
+      if (careBits != 0) clean = (careBits & (~careBits + 1)) - 1;
     }
+    if (clean != ~uint64_t{0}) {
+      // The last step: only its bytes before the stop count toward ascii.
+      uint64_t highBits = 0;
+      for (int k = 0; k < 4; ++k) highBits |= uint64_t{Bits(v[k])} << (16 * k);
+      *ascii = Bits(high) == 0 && (highBits & clean) == 0;
+      bits[i / 64] = lineEnds & clean;
+      return i + static_cast<size_t>(__builtin_ctzll(~clean));
+    }
+    high = _mm_or_si128(high, _mm_or_si128(_mm_or_si128(v[0], v[1]), _mm_or_si128(v[2], v[3])));
     bits[i / 64] = lineEnds;
   }
+  *ascii = Bits(high) == 0;
   return n;
 }
 
@@ -156,6 +169,26 @@ size_t AfterLastSpace(const char* out, size_t n) {
   if (n <= 16) return 0;
   const void* space = memrchr(out, ' ', from);
   return space ? static_cast<size_t>(static_cast<const char*>(space) - out) + 1 : 0;
+}
+
+// ASCII 16 bytes a step; a block that holds a byte of 0x80 or above is read as the plain
+// flavour reads it, up to the end of the last sequence that begins there.
+size_t CountCharacters(const char* src, size_t n) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(src);
+  size_t characters = 0;
+  size_t i = 0;
+  while (i < n) {
+    const size_t block = n - i < 16 ? n - i : 16;
+    if ((Bits(Load(src + i)) & static_cast<unsigned>(ValidBits(n - i))) == 0) {
+      characters += block;
+      i += block;
+      continue;
+    }
+    for (const size_t end = i + block; i < end; ++characters) {
+      i += WellFormedLength(bytes + i, n - i);
+    }
+  }
+  return characters;
 }
 
 }  // namespace scan_sse2

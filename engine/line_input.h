@@ -7,13 +7,17 @@
 
 #include "byte_scan.h"
 
+// The characters a line read takes, its terminating NUL included: a longer line comes in pieces
+// of LINE_BUFFER_SIZE - 1 characters. A character is a UTF-8 sequence or a byte (byte_scan.h).
 constexpr int LINE_BUFFER_SIZE = 1024;
+// The bytes a line or a piece takes at most: every character a sequence of 4 bytes.
+constexpr int LINE_BYTES_MAX = 4 * (LINE_BUFFER_SIZE - 1);
 
-// One line as the pass sees it: text[0, length) holds the characters before the line's first
-// NUL, the newline included, so that the length is measured once, when the line is read. Most
-// lines are handed out where they lie in the reader's block; the others are put together in
-// storage. Either way SCAN_SLACK bytes past the text stay readable, so the word scan reads
-// whole blocks.
+// One line as the pass sees it: text[0, length) holds the bytes before the line's first NUL,
+// the newline included, and surplus of them continue a character, so that its length in
+// characters is measured once, when the line is read. Most lines are handed out where they lie
+// in the reader's block; the others are put together in storage. Either way SCAN_SLACK bytes
+// past the text stay readable, so the word scan reads whole blocks.
 struct TextLine {
   TextLine() = default;
   TextLine(const TextLine&) = delete;
@@ -21,12 +25,15 @@ struct TextLine {
 
   char* text = storage;
   int length = 0;
-  char storage[LINE_BUFFER_SIZE + SCAN_SLACK];
+  // length minus the characters: unchanged when spaces are trimmed, 0 for ASCII.
+  int surplus = 0;
+  char storage[LINE_BYTES_MAX + SCAN_SLACK];
 };
 
 // Reads lines from a descriptor as a text-mode stream would deliver them to a line read of
-// LINE_BUFFER_SIZE bytes: every CR dropped, the first Ctrl-Z ends the input, a newline ends a
-// line, a longer line arrives in pieces of LINE_BUFFER_SIZE - 1 characters.
+// LINE_BUFFER_SIZE characters: every CR dropped, the first Ctrl-Z ends the input, a newline ends
+// a line, a longer line arrives in pieces of LINE_BUFFER_SIZE - 1 characters, which never cut a
+// UTF-8 sequence.
 //
 // A line that lies whole in the block, without CR or NUL other than a CR right before its
 // newline, is handed out in place (the CR's byte then holds the newline): no copy. The line
@@ -36,8 +43,9 @@ struct TextLine {
 //
 // The reader knows lines, not what they mean: which lines go together is its caller's choice.
 //
-// Invariants: block_[pos_, end_) holds the bytes read from the descriptor and not yet handed
-// out; end_ never lies beyond a Ctrl-Z; block_[0] is at offset base_ of the input.
+// Invariants: carry_[0, carried_) and then block_[pos_, end_) hold the bytes read from the
+// descriptor and not yet handed out; end_ never lies beyond a Ctrl-Z; block_[0] is at offset
+// base_ of the input; while a carry is held, nothing is indexed ahead (indexedTo_ is 0).
 class LineReader {
  public:
   // block holds capacity bytes and SCAN_SLACK more, which lines handed out in place need.
@@ -59,9 +67,10 @@ class LineReader {
   // Takes the lines after line, the one read last, that are already found by the search and
   // that take(text, length) accepts, and returns them as one stretch of bytes (their line ends
   // included; SCAN_SLACK bytes past it stay readable). It stops at the first line it refuses,
-  // at a line too long for one piece, at one whose end would bring the read position to
-  // stopAt or past it, or where the search stopped. take sees each line's bytes before its
-  // newline, length of them (a CR before the newline included), and is meant to be cheap.
+  // at a line of LIMIT bytes or more (which may be too long for one piece), at one whose end
+  // would bring the read position to stopAt or past it, or where the search stopped. take sees
+  // each line's bytes before its newline, length of them (a CR before the newline included),
+  // and is meant to be cheap. The lines taken are not measured: they need no count.
   //
   // When line lies in the block, the stretch begins with it: the bytes between its text and
   // the next line are white space (its newline, a CR, trimmed spaces). Otherwise the stretch is
@@ -79,6 +88,7 @@ class LineReader {
   static constexpr size_t INDEX_SPAN = 4096;
   // The characters a line read stores at most: a longer line comes in pieces of this length.
   static constexpr size_t LIMIT = LINE_BUFFER_SIZE - 1;
+  static constexpr size_t BYTES_MAX = LINE_BYTES_MAX;
 
   bool Refill();
   void IndexLines();
@@ -99,17 +109,27 @@ class LineReader {
     if (newline == SIZE_MAX) return false;
     const bool crlf = newline > pos_ && block_[newline - 1] == '\r';
     const size_t length = newline - pos_ + (crlf ? 0 : 1);
+    // A line of at most LIMIT bytes has at most LIMIT characters: it is whole. A longer one is
+    // counted on the slower path.
     if (length > LIMIT) return false;
-    HandOutInPlace(line, length, newline + 1);
+    if (!indexAscii_) {
+      HandOutCounted(line, length, newline + 1);
+    } else {
+      HandOutInPlace(line, length, newline + 1, 0);
+    }
     return true;
   }
+  // HandOutInPlace with the line's characters counted: kept out of the pass, whose registers
+  // the call of the count would otherwise cost for ASCII text too.
+  [[gnu::noinline]] void HandOutCounted(TextLine& line, size_t length, size_t next);
   bool ReadLineOtherwise(TextLine& line);
   // Hands out block_[pos_, pos_ + length) as line, its last byte made the newline, and moves
   // on to next.
-  void HandOutInPlace(TextLine& line, size_t length, size_t next) {
+  void HandOutInPlace(TextLine& line, size_t length, size_t next, size_t surplus) {
     line.text = block_ + pos_;
     line.text[length - 1] = '\n';  // where a CR before the newline stood
     line.length = static_cast<int>(length);
+    line.surplus = static_cast<int>(surplus);
     pos_ = next;
     held_ = &line;
   }
@@ -126,10 +146,16 @@ class LineReader {
   bool failed_ = false;
   int error_ = 0;
   TextLine* held_ = nullptr;  // the line handed out last, while it lies in the block
+  // The bytes after a piece's last character that were read to tell where that character ends:
+  // the rest of a sequence found broken, each byte a character of its own. They begin the next
+  // line read.
+  unsigned char carry_[3];
+  size_t carried_ = 0;
   // The newlines of block_[indexFrom_, indexedTo_) as IndexLineEnds marks them, in indexWords_
   // words. The lines there need no care; the search stopped at indexedTo_, at the end of its
-  // span or at a byte that needs care.
+  // span or at a byte that needs care. indexAscii_: no byte there is 0x80 or above.
   uint64_t lineBits_[INDEX_SPAN / 64];
+  bool indexAscii_ = true;
   size_t indexFrom_ = 0;
   size_t indexedTo_ = 0;
   size_t indexWords_ = 0;

@@ -4,9 +4,13 @@
 
 #include "line_input.h"
 
-// A line of at most this length, newline included, is short unless a run sets its own limit.
+// Lengths are in characters (a UTF-8 sequence or a byte, byte_scan.h), the newline included.
+// A line of at most this length is short unless a run sets its own limit.
 constexpr int SHORT_LINE_MAX = 50;
 constexpr int LONG_LINE_MAX = 924;  // the longest current line a pass accepts
+
+// The length every rule measures a line by.
+inline int LineLength(const TextLine& line) { return line.length - line.surplus; }
 
 // shortMax: the longest short line of the run, newline included.
 inline bool IsShort(int length, int shortMax) { return length <= shortMax; }
@@ -45,9 +49,9 @@ inline bool JoinsParagraph(const char* text, size_t length) {
   return length > 0 && text[0] != ' ' && text[0] != '\r';
 }
 
-// The longest word, in bytes, that rejoining a hyphenated word may make: a word that long is a
-// run of letters no text has, and the bound keeps the joined word within what a word may hold.
-constexpr size_t JOINED_WORD_MAX = 1023;
+// The longest word, in bytes, that rejoining a hyphenated word may make: the longest a line's
+// word may be. Longer is a run of letters no text has, and the word must fit where words go.
+constexpr size_t JOINED_WORD_MAX = LINE_BYTES_MAX;
 
 // Whether the last word of a joined paragraph's line, word[0, wordLength), and the line that
 // continues it, text[0, length) as trimmed, are one word hyphenated at the line end: the word

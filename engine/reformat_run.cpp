@@ -91,8 +91,8 @@ ResultCode ReformatRun::Pass(bool* firstLineRead) {
     }
 
     // Measured here once; a joined run keeps deciding with these two values.
-    const int curLen = cur->length;
-    const int nextLen = next->length;
+    const int curLen = LineLength(*cur);
+    const int nextLen = LineLength(*next);
     if (curLen > LONG_LINE_MAX) {
       if (!KEEP_LONG) return RF_LINES_TOO_LONG;
       ResultCode end;
@@ -125,7 +125,7 @@ ResultCode ReformatRun::Pass(bool* firstLineRead) {
         break;
       }
       // A line too long for the rules is kept whole, apart from the paragraph.
-      if (KEEP_LONG && next->length > LONG_LINE_MAX) break;
+      if (KEEP_LONG && LineLength(*next) > LONG_LINE_MAX) break;
       afterHyphen = JoinLines<KEEP_LONG, JOIN_HYPHENS>(*next, afterHyphen);
       if (!ReadLine(*next)) {
         if (reader_.Failed()) return RF_READ_ERROR;

@@ -131,8 +131,8 @@ class WordOutput {
   // it. SplitWords leaves it where it was written, right after the pending bytes of the buffer,
   // so that letting it go costs one space. Once emitted it stays pending (it may be emitted
   // again), and then it is kept in pendingWord_, since the buffer's bytes after it are no
-  // longer its own.
-  char pendingWord_[1024 + SCAN_SLACK];
+  // longer its own. A word lies in one line, which takes LINE_BYTES_MAX bytes at most.
+  char pendingWord_[LINE_BYTES_MAX + SCAN_SLACK];
   size_t pendingLength_ = 0;
   bool pendingInPlace_ = false;  // the word is at buffer_ + pos_, else in pendingWord_
 };

@@ -1,5 +1,6 @@
 // The engine against the literal model on many generated inputs: lines around every threshold,
-// indentation, spaces-only and tab lines, CRs, NULs, Ctrl-Z and lines longer than the buffer.
+// indentation, spaces-only and tab lines, CRs, NULs, Ctrl-Z and lines longer than the buffer, in
+// ASCII, in 8-bit text and in UTF-8 with letters of 2, 3 and 4 bytes and malformed sequences.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,18 +30,67 @@ class Dice {
   uint64_t state_;
 };
 
-std::string WordsOf(Dice& dice, int length) {
-  static const char* const SEPARATORS[] = {" ", " ", " ", " ", "  ", "\t", "\v", "\f", "\r"};
+// What a document's letters are made of.
+enum class Script { ASCII, EIGHT_BIT, UTF8 };
+
+// Bytes and the characters they make, CRs not counted (they are dropped before lines are read).
+struct Piece {
+  std::string bytes;
+  int characters;
+};
+
+const Piece LETTERS[] = {{"\xD0\xB6", 1},         {"\xC3\xA4", 1},
+                         {"\xE6\x97\xA5", 1},     {"\xE2\x82\xAC", 1},
+                         {"\xF0\x9F\x98\x80", 1}, {"\xF4\x8F\xBF\xBF", 1}};
+const Piece MALFORMED[] = {{"\xD0", 1},
+                           {"\xE6\x97", 2},
+                           {"\xF0\x9F\x98", 3},
+                           {"\xC0\x80", 2},
+                           {"\xE0\x80\x80", 3},
+                           {"\xF0\x80\x80\x80", 4},
+                           {"\xED\xA0\x80", 3},
+                           {"\xF4\x90\x80\x80", 4},
+                           {"\xF5", 1},
+                           {"\xFF", 1},
+                           {"\x80", 1},
+                           {"\xD0\r\xB6", 1},  // one character: the CR is dropped first
+                           {std::string("\xD0\0\xB6", 3), 3}};
+
+Piece Letter(Dice& dice, Script script) {
+  const Piece ascii{std::string(1, static_cast<char>('a' + dice.Below(26))), 1};
+  switch (script) {
+    case Script::ASCII: return ascii;
+    case Script::EIGHT_BIT:
+      return dice.OneIn(40) ? Piece{std::string(1, static_cast<char>(0x80 + dice.Below(128))), 1}
+                            : ascii;
+    case Script::UTF8:
+      if (dice.OneIn(25)) return MALFORMED[dice.Below(std::size(MALFORMED))];
+      return dice.OneIn(3) ? ascii : LETTERS[dice.Below(std::size(LETTERS))];
+  }
+  return ascii;
+}
+
+// Words of exactly length characters; a letter that would pass the length is made up with ASCII.
+std::string WordsOf(Dice& dice, Script script, int length) {
+  static const Piece SEPARATORS[] = {{" ", 1},  {" ", 1},  {" ", 1},  {" ", 1}, {"  ", 2},
+                                     {"\t", 1}, {"\v", 1}, {"\f", 1}, {"\r", 0}};
   std::string text;
-  while (static_cast<int>(text.size()) < length) {
-    if (!text.empty()) text += SEPARATORS[dice.Below(dice.OneIn(4) ? 9 : 4)];
+  int characters = 0;
+  while (characters < length) {
+    if (characters > 0) {
+      Piece separator = SEPARATORS[dice.Below(dice.OneIn(4) ? 9 : 4)];
+      if (characters + separator.characters > length) separator = {" ", 1};
+      text += separator.bytes;
+      characters += separator.characters;
+    }
     int letters = 1 + dice.Below(dice.OneIn(30) ? 120 : 9);
-    for (int i = 0; i < letters; ++i) {
-      text += dice.OneIn(40) ? static_cast<char>(0x80 + dice.Below(128))
-                             : static_cast<char>('a' + dice.Below(26));
+    for (int i = 0; i < letters && characters < length; ++i) {
+      Piece letter = Letter(dice, script);
+      if (characters + letter.characters > length) letter = {"q", 1};
+      text += letter.bytes;
+      characters += letter.characters;
     }
   }
-  text.resize(static_cast<size_t>(length));
   return text;
 }
 
@@ -69,6 +119,7 @@ std::string Document(Dice& dice, bool huge) {
   std::string doc;
   int lines = 1 + dice.Below(dice.OneIn(5) ? 60 : 14);
   const bool crlf = dice.OneIn(2);
+  const Script script = static_cast<Script>(dice.Below(3));
   for (int i = 0; i < lines; ++i) {
     switch (dice.Below(12)) {
       case 0: break;
@@ -77,7 +128,7 @@ std::string Document(Dice& dice, bool huge) {
       default:
         if (dice.OneIn(4)) doc += std::string(static_cast<size_t>(1 + dice.Below(6)), ' ');
         if (dice.OneIn(4)) doc += LINE_STARTS[dice.Below(std::size(LINE_STARTS))];
-        doc += WordsOf(dice, LineLength(dice, huge));
+        doc += WordsOf(dice, script, LineLength(dice, huge));
         if (dice.OneIn(5)) doc += std::string(static_cast<size_t>(1 + dice.Below(3)), ' ');
     }
     if (dice.OneIn(5)) doc += HYPHEN_ENDS[dice.Below(std::size(HYPHEN_ENDS))];
@@ -153,6 +204,29 @@ TEST(Differential, GeneratedDocumentsWithOptionsMatchModel) {
     SCOPED_TRACE("round " + std::to_string(round));
     ExpectSameAsModel(doc, RandomOptions(dice));
     if (HasFatalFailure()) return;
+  }
+}
+
+// Every letter and malformed sequence with its first byte at each character before and at the
+// limits, 49 and 50, 923 and 924, 1023: as a paragraph's first line, inside a paragraph and
+// among short lines.
+TEST(Differential, SequencesAtTheLimitsMatchModel) {
+  const std::string longLine(60, 'l');
+  std::vector<Piece> pieces(std::begin(LETTERS), std::end(LETTERS));
+  pieces.insert(pieces.end(), std::begin(MALFORMED), std::end(MALFORMED));
+  for (int limit : {49, 50, 923, 924, 1023}) {
+    for (int before = limit - 4; before <= limit; ++before) {
+      for (const Piece& piece : pieces) {
+        const std::string line = std::string(static_cast<size_t>(before - 1), 'y') + piece.bytes;
+        for (const std::string& input :
+             {line + "\nshort\n", longLine + "\n" + line + "\n" + longLine + "\n\n",
+              "a\n" + line + "\nb\n", line + "tail of the line\n\n", line}) {
+          SCOPED_TRACE("limit " + std::to_string(limit) + " at " + std::to_string(before));
+          ExpectSameAsModel(input);
+          if (HasFatalFailure()) return;
+        }
+      }
+    }
   }
 }
 

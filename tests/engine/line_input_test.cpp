@@ -50,6 +50,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct ReadResult {
   std::vector<std::string> lines;
+  std::vector<int> lengths;  // in characters, as the rules measure them
   int64_t position;
 };
 
@@ -70,6 +71,7 @@ ReadResult ReadAll(const std::string& bytes, size_t capacity) {
       EXPECT_EQ(std::string(before.text, static_cast<size_t>(before.length)), result.lines.back());
     }
     result.lines.emplace_back(line.text, static_cast<size_t>(line.length));
+    result.lengths.push_back(LineLength(line));
   }
   result.position = reader.Position();
   close(fd);
@@ -133,6 +135,77 @@ INSTANTIATE_TEST_SUITE_P(
                  }(),
                  72}),
     [](const testing::TestParamInfo<ReadCase>& row) { return std::string(row.param.name); });
+
+// Lines of letters of 2, 3 and 4 bytes and of bytes that are no UTF-8: where pieces end and
+// how many characters each line has.
+struct CharacterCase {
+  const char* name;
+  std::string bytes;
+  std::vector<std::string> lines;
+  std::vector<int> lengths;
+};
+
+void PrintTo(const CharacterCase& row, std::ostream* os) { *os << row.name; }
+
+class CharacterTable : public testing::TestWithParam<CharacterCase> {};
+
+TEST_P(CharacterTable, PiecesOfCharactersForEveryBlockCapacity) {
+  const CharacterCase& c = GetParam();
+  for (size_t capacity : {1, 2, 3, 5, 64, 1023, 1024, 65536}) {
+    SCOPED_TRACE("capacity " + std::to_string(capacity));
+    ReadResult r = ReadAll(c.bytes, capacity);
+    EXPECT_EQ(r.lines, c.lines);
+    EXPECT_EQ(r.lengths, c.lengths);
+    EXPECT_EQ(r.position, static_cast<int64_t>(c.bytes.size()));
+  }
+}
+
+std::string Times(int count, const std::string& unit) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += unit;
+  return text;
+}
+
+const std::string ZHE = "\xD0\xB6", SUN = "\xE6\x97\xA5", SMILE = "\xF0\x9F\x98\x80";
+const std::string Y1022(1022, 'y');
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, CharacterTable,
+    testing::Values(
+        CharacterCase{"letters_of_each_size", "a" + ZHE + SUN + SMILE + "\r\n",
+                      {"a" + ZHE + SUN + SMILE + "\n"}, {5}},
+        CharacterCase{"bytes_of_no_sequence", "\x80\xBF\xC0\xC1\xF5\xFF\xE9\n",
+                      {"\x80\xBF\xC0\xC1\xF5\xFF\xE9\n"}, {8}},
+        CharacterCase{"overlong_forms", "\xC0\x80\xE0\x80\x80\xF0\x80\x80\x80\n",
+                      {"\xC0\x80\xE0\x80\x80\xF0\x80\x80\x80\n"}, {10}},
+        CharacterCase{"surrogate_and_beyond_u10ffff", "\xED\xA0\x80\xF4\x90\x80\x80\n",
+                      {"\xED\xA0\x80\xF4\x90\x80\x80\n"}, {8}},
+        CharacterCase{"lone_leads", "\xD0 \xE6\x97 \xF0\x9F\x98\n",
+                      {"\xD0 \xE6\x97 \xF0\x9F\x98\n"}, {9}},
+        CharacterCase{"cr_dropped_inside_a_sequence", "\xD0\r\xB6\xE6\r\r\x97\r\xA5\n",
+                      {ZHE + SUN + "\n"}, {3}},
+        CharacterCase{"nul_inside_a_sequence", std::string("\xD0\0\xB6\nb\n", 6), {"\xD0", "b\n"},
+                      {1, 2}},
+        CharacterCase{"line_of_1022_letters_is_whole", Times(1022, SMILE) + "\n",
+                      {Times(1022, SMILE) + "\n"}, {1023}},
+        CharacterCase{"letters_of_4_bytes_in_pieces_of_1023", Times(1023, SMILE) + "\n",
+                      {Times(1023, SMILE), "\n"}, {1023, 1}},
+        CharacterCase{"letters_of_2_bytes_in_pieces_of_1023", Times(1500, ZHE) + "\n",
+                      {Times(1023, ZHE), Times(477, ZHE) + "\n"}, {1023, 478}},
+        CharacterCase{"letter_of_3_bytes_is_the_1023rd", Y1022 + SUN + "z\n",
+                      {Y1022 + SUN, "z\n"}, {1023, 2}},
+        CharacterCase{"cr_inside_the_1023rd", Y1022 + "\xD0\r\xB6z\n", {Y1022 + ZHE, "z\n"},
+                      {1023, 2}},
+        // The bytes after the 1023rd character show it a lone byte: they begin the next piece.
+        CharacterCase{"broken_sequence_across_a_piece_end", Y1022 + "\xE6\x97x\n",
+                      {Y1022 + "\xE6", "\x97x\n"}, {1023, 3}},
+        CharacterCase{"broken_sequence_of_4_across_a_piece_end", Y1022 + "\xF0\x9F\x98!\n",
+                      {Y1022 + "\xF0", "\x9F\x98!\n"}, {1023, 4}},
+        CharacterCase{"broken_sequence_at_the_end_of_input", Y1022 + "\xF0\x9F\x98",
+                      {Y1022 + "\xF0", "\x9F\x98"}, {1023, 2}},
+        CharacterCase{"characters_past_a_nul_count_toward_the_piece",
+                      "a" + std::string(1, '\0') + Times(1021, ZHE) + "q\n", {"a", "q\n"}, {1, 2}}),
+    [](const testing::TestParamInfo<CharacterCase>& row) { return std::string(row.param.name); });
 
 struct StretchCase {
   const char* name;

@@ -52,6 +52,19 @@ const std::string LINE_51 = Words(51, 'e');
 const std::string LINE_923 = Words(923, 'f');
 // The 1023rd character falls inside "abcdefgh", so the line's first piece ends in "ab".
 const std::string LINE_1500 = Words(1020, 'g') + " abcdefgh " + Words(470, 'k');
+// A paragraph of lines of 1022 characters, each ending in a word of 1020 letters of 4 bytes,
+// the longest a line can hold, and long enough that the output is written out inside it: the
+// word pending at that moment is kept aside whole.
+const std::string WORD_4080 = [] {
+  std::string word;
+  for (int i = 0; i < 1020; ++i) word += "\xF0\x9F\x98\x80";
+  return word;
+}();
+const std::string LONG_WORD_LINES = [] {
+  std::string lines;
+  for (int i = 0; i < 12; ++i) lines += "x " + WORD_4080 + "\n";
+  return lines;
+}();
 
 INSTANTIATE_TEST_SUITE_P(
     Paragraphs, ReformatRules,
@@ -95,6 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
              J({L1, "caf\xE9 \xFC\xFC\xFC" + std::string(50, '\xA0')}) + "\n\n", 2},
         Case{"vt_ff_and_tab_separate_words", L1 + "\nx\vy\fz\tw " + Words(50) + "\n\n",
              J({L1, "x y z w " + Words(50)}) + "\n\n", 2},
+        Case{"words_of_4080_bytes_pass_whole", L1 + "\n" + LONG_WORD_LINES + "\n",
+             J({L1, LONG_WORD_LINES}) + "\n\n", 2},
         Case{"word_longer_than_63_passes_whole",
              std::string(70, 'q') + " " + Words(20) + "\n" + std::string(100, 'r') + "\n\n",
              std::string(70, 'q') + " " + Words(20) + " " + std::string(100, 'r') + "\n\n", 2}),
@@ -146,6 +161,83 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"unterminated_short_line_keeps_spaces", "a\nb  ", "a\nb  ", 2},
         Case{"single_line_without_newline", "lonely", "lonely", 2}),
     [](const testing::TestParamInfo<Case>& row) { return std::string(row.param.name); });
+
+// The thresholds again, the lines' letters now units of several bytes: each of them one
+// character (a letter of 2, 3 or 4 bytes, a byte of 8-bit text) or several (a malformed
+// sequence, each byte a character).
+struct Unit {
+  const char* name;
+  std::string bytes;
+  int characters;
+};
+
+void PrintTo(const Unit& unit, std::ostream* os) { *os << unit.name; }
+
+// Words of units, single-spaced, of exactly length characters; a unit that does not fit in a
+// word's end is made up with ASCII letters.
+std::string WordsOf(const Unit& unit, int length) {
+  std::string text;
+  int characters = 0;
+  for (int inWord = 0; characters < length;) {
+    if (inWord == 4 && characters + 1 < length) {
+      text += ' ';
+      ++characters;
+      inWord = 0;
+    } else if (characters + unit.characters <= length) {
+      text += unit.bytes;
+      characters += unit.characters;
+      ++inWord;
+    } else {
+      text += 'x';
+      ++characters;
+    }
+  }
+  return text;
+}
+
+class CharacterThresholds : public testing::TestWithParam<Unit> {};
+
+TEST_P(CharacterThresholds, LengthsCountCharacters) {
+  const Unit& unit = GetParam();
+  const std::string line49 = WordsOf(unit, 49), line50 = WordsOf(unit, 50);
+  EXPECT_EQ(ReformatInMemory(line49 + "\n" + line49 + "\n").output,
+            Crlf(line49 + "\n" + line49 + "\n"))
+      << "two lines of 49 characters stay";
+  EXPECT_EQ(ReformatInMemory(line50 + "\n" + line50 + "\n\n").output,
+            Crlf(J({line50, line50}) + "\n\n"))
+      << "two lines of 50 characters join";
+
+  const std::string line923 = WordsOf(unit, 923);
+  EXPECT_EQ(ReformatInMemory(line923 + "\nend\n").output, Crlf(J({line923}) + "\nend\n"))
+      << "a line of 923 characters is accepted";
+  EXPECT_EQ(ReformatInMemory(WordsOf(unit, 924) + "\nend\n").code, RF_LINES_TOO_LONG)
+      << "a line of 924 characters is too long";
+
+  // A line of 1023 characters fills a piece, so that its newline comes alone: an empty line.
+  const std::string line1023 = WordsOf(unit, 1023);
+  EXPECT_EQ(ReformatInMemory(L1 + "\n" + line1023 + "\n" + L2 + "\n").output,
+            Crlf(J({L1, line1023}) + "\n\n" + L2 + "\n"))
+      << "a line of 1023 characters in a paragraph";
+  const std::string line1022 = WordsOf(unit, 1022);
+  EXPECT_EQ(ReformatInMemory(L1 + "\n" + line1022 + "\n" + L2 + "\n\n").output,
+            Crlf(J({L1, line1022, L2}) + "\n\n"))
+      << "a line of 1022 characters in a paragraph";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Units, CharacterThresholds,
+    testing::Values(Unit{"letter_of_2_bytes", "\xD0\xB6", 1},
+                    Unit{"letter_of_3_bytes", "\xE6\x97\xA5", 1},
+                    Unit{"letter_of_4_bytes", "\xF0\x9F\x98\x80", 1},
+                    Unit{"byte_of_8_bit_text", "\xE9", 1},
+                    Unit{"lone_lead", "\xD0", 1},
+                    Unit{"overlong_of_2", "\xC0\x80", 2},
+                    Unit{"overlong_of_3", "\xE0\x80\x80", 3},
+                    Unit{"overlong_of_4", "\xF0\x80\x80\x80", 4},
+                    Unit{"surrogate", "\xED\xA0\x80", 3},
+                    Unit{"beyond_u10ffff", "\xF4\x90\x80\x80", 4},
+                    Unit{"unfinished_sequence", "\xE6\x97", 2}),
+    [](const testing::TestParamInfo<Unit>& row) { return std::string(row.param.name); });
 
 struct UnixCase {
   const char* name;

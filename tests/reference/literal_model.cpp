@@ -1,19 +1,24 @@
-// Follows the reformatting steps one by one: fgets for lines, sscanf "%s%n" for words, strlen
-// for lengths, strcpy for copies, the C library's mbrtowc for the characters of the hyphen rule.
-// Deliberately naive, so that it shares no code with the engine but the table of which
-// characters are letters: the C library's own classes differ from Unicode's.
+// Follows the reformatting steps one by one: the text decoded into characters first, lines read
+// a character at a time, sscanf "%s%n" for words, strcpy for copies, the C library's mbrtowc for
+// the characters of the hyphen rule. Deliberately naive, so that it shares no code with the
+// engine but the table of which characters are letters: the C library's own classes differ from
+// Unicode's.
 #include "literal_model.h"
 
 #include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
+#include <vector>
 
 #include "letters.h"
 
 #include "result.h"
 
 namespace {
+
+// A line's bytes take at most 4 for each of its 1023 characters.
+constexpr int BYTES = 4 * 1023 + 1;
 
 // The character that the UTF-8 bytes text[0, n) are, exactly, or WEOF.
 wint_t CharacterOf(const char* text, size_t n, locale_t utf8) {
@@ -64,18 +69,18 @@ struct Model {
 
   // The pending word, which ends with a hyphen, without it and with text's first word after it.
   void JoinWords(const char* text) {
-    char word[1024];
+    char word[BYTES];
     int consumed = 0;
-    sscanf(text, "%1023s%n", word, &consumed);
+    sscanf(text, "%4092s%n", word, &consumed);
     pending.pop_back();
     pending += word;
     SplitWords(text + consumed);
   }
 
   void SplitWords(const char* text) {
-    char word[1024];
+    char word[BYTES];
     int consumed = 0;
-    while (sscanf(text, "%1023s%n", word, &consumed) == 1) {
+    while (sscanf(text, "%4092s%n", word, &consumed) == 1) {
       text += consumed;
       AppendWord(word);
     }
@@ -103,19 +108,28 @@ bool HyphenatedAcrossLines(const std::string& pending, const char* next, locale_
   if (!EndsWithLetterAndHyphen(pending, utf8) || !StartsWithLowerCaseLetter(next, utf8)) {
     return false;
   }
-  char word[1024];
-  sscanf(next, "%1023s", word);
-  return pending.size() - 1 + strlen(word) <= 1023;
+  char word[BYTES];
+  sscanf(next, "%4092s", word);
+  return pending.size() - 1 + strlen(word) <= 4092;
 }
 
-int TrimLineEnd(char* line) {
-  if (line[0] == '\0' || line[0] == '\n') return 0;
-  size_t n = strlen(line);
-  if (line[n - 1] != '\n') return 0;
+// A line as read: its text up to its first NUL, as a C string, and the characters of that text.
+struct Line {
+  char text[BYTES] = "";
+  int length = 0;
+};
+
+int TrimLineEnd(Line& line) {
+  if (line.text[0] == '\0' || line.text[0] == '\n') return 0;
+  size_t n = strlen(line.text);
+  if (line.text[n - 1] != '\n') return 0;
   size_t end = n - 1;
-  while (end > 0 && line[end - 1] == ' ') --end;
-  line[end] = '\n';
-  line[end + 1] = '\0';
+  while (end > 0 && line.text[end - 1] == ' ') {
+    --end;
+    --line.length;
+  }
+  line.text[end] = '\n';
+  line.text[end + 1] = '\0';
   return end > 0 ? 1 : 0;
 }
 
@@ -128,6 +142,73 @@ std::string TextModeIn(const std::string& raw) {
   return text;
 }
 
+// The well-formed UTF-8 sequences of RFC 3629, by their first byte: the range of the second
+// byte; every further byte is 80..BF.
+struct SequenceRow {
+  unsigned char firstLow, firstHigh;
+  int bytes;
+  unsigned char secondLow, secondHigh;
+};
+constexpr SequenceRow SEQUENCES[] = {
+    {0xC2, 0xDF, 2, 0x80, 0xBF}, {0xE0, 0xE0, 3, 0xA0, 0xBF}, {0xE1, 0xEC, 3, 0x80, 0xBF},
+    {0xED, 0xED, 3, 0x80, 0x9F}, {0xEE, 0xEF, 3, 0x80, 0xBF}, {0xF0, 0xF0, 4, 0x90, 0xBF},
+    {0xF1, 0xF3, 4, 0x80, 0xBF}, {0xF4, 0xF4, 4, 0x80, 0x8F},
+};
+
+// The bytes of the character at text[at]: a well-formed sequence, or else the one byte.
+int CharacterBytes(const std::string& text, size_t at) {
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  for (const SequenceRow& row : SEQUENCES) {
+    if (byte(at) < row.firstLow || byte(at) > row.firstHigh) continue;
+    if (at + static_cast<size_t>(row.bytes) > text.size()) return 1;
+    if (byte(at + 1) < row.secondLow || byte(at + 1) > row.secondHigh) return 1;
+    for (int k = 2; k < row.bytes; ++k) {
+      if (byte(at + static_cast<size_t>(k)) < 0x80 || byte(at + static_cast<size_t>(k)) > 0xBF) {
+        return 1;
+      }
+    }
+    return row.bytes;
+  }
+  return 1;
+}
+
+std::vector<std::string> Characters(const std::string& text) {
+  std::vector<std::string> characters;
+  for (size_t at = 0; at < text.size();) {
+    const int bytes = CharacterBytes(text, at);
+    characters.push_back(text.substr(at, static_cast<size_t>(bytes)));
+    at += static_cast<size_t>(bytes);
+  }
+  return characters;
+}
+
+// A line read of a buffer of 1024 characters: up to the newline, or 1023 characters. Its
+// text ends at its first NUL.
+struct Input {
+  std::vector<std::string> characters;
+  size_t next = 0;
+
+  bool ReadLine(Line& line) {
+    if (next == characters.size()) return false;
+    std::string text;
+    int length = 0;
+    bool nul = false;
+    for (int read = 0; read < 1023 && next < characters.size();) {
+      const std::string& c = characters[next++];
+      ++read;
+      if (c == std::string(1, '\0')) nul = true;
+      if (!nul) {
+        text += c;
+        ++length;
+      }
+      if (c == "\n") break;
+    }
+    strcpy(line.text, text.c_str());
+    line.length = length;
+    return true;
+  }
+};
+
 std::string TextModeOut(const std::string& text) {
   std::string bytes;
   for (char c : text) {
@@ -137,67 +218,67 @@ std::string TextModeOut(const std::string& text) {
   return bytes;
 }
 
-int Pass(FILE* in, Model& m, const ReformatOptions& options, locale_t utf8) {
+int Pass(Input& in, Model& m, const ReformatOptions& options, locale_t utf8) {
   const int shortMax = options.shortLineLimit + 1;
-  char cur[1024], next[1024];
-  if (!fgets(cur, 1024, in)) return RF_EMPTY_INPUT;
+  Line cur, next;
+  if (!in.ReadLine(cur)) return RF_EMPTY_INPUT;
   TrimLineEnd(cur);
   int shortAfterLong = 0;
   for (;;) {
-    if (!fgets(next, 1024, in)) {
-      m.Emit(cur, strlen(cur));
+    if (!in.ReadLine(next)) {
+      m.Emit(cur.text, strlen(cur.text));
       return RF_DONE;
     }
     TrimLineEnd(next);
-    if (cur[0] == '\n') {
-      strcpy(cur, next);
+    if (cur.text[0] == '\n') {
+      cur = next;
       m.Emit("\n", 1);
       shortAfterLong = 0;
       continue;
     }
-    int curLen = static_cast<int>(strlen(cur));
-    int nextLen = static_cast<int>(strlen(next));
+    int curLen = cur.length;
+    int nextLen = next.length;
     if (curLen + 100 > 1024) {
       if (!options.keepLongLines) return RF_LINES_TOO_LONG;
-      m.Emit(cur, strlen(cur));
-      while (strlen(cur) == 0 || cur[strlen(cur) - 1] != '\n') {
-        strcpy(cur, next);
-        m.Emit(cur, strlen(cur));
-        if (!fgets(next, 1024, in)) return RF_DONE;
+      m.Emit(cur.text, strlen(cur.text));
+      while (strlen(cur.text) == 0 || cur.text[strlen(cur.text) - 1] != '\n') {
+        cur = next;
+        m.Emit(cur.text, strlen(cur.text));
+        if (!in.ReadLine(next)) return RF_DONE;
         TrimLineEnd(next);
       }
-      strcpy(cur, next);
+      cur = next;
       shortAfterLong = 0;
       continue;
     }
     if (shortAfterLong == 1) {
-      m.StartWords(cur);
+      m.StartWords(cur.text);
       m.EndWordsWithNewline();
       if (nextLen > shortMax) shortAfterLong = 0;
-      strcpy(cur, next);
+      cur = next;
       continue;
     }
     if (curLen <= shortMax && nextLen <= shortMax) {
-      m.Emit(cur, strlen(cur));
-      strcpy(cur, next);
+      m.Emit(cur.text, strlen(cur.text));
+      cur = next;
       continue;
     }
-    m.StartWords(cur);
-    bool lastEndsWithHyphen = EndsWithHyphen(cur);
+    m.StartWords(cur.text);
+    bool lastEndsWithHyphen = EndsWithHyphen(cur.text);
     for (;;) {
-      if (next[0] == ' ' || curLen <= shortMax || nextLen <= shortMax) {
+      if (next.text[0] == ' ' || curLen <= shortMax || nextLen <= shortMax) {
         shortAfterLong = 1;
         break;
       }
-      if (options.keepLongLines && strlen(next) + 100 > 1024) break;
+      if (options.keepLongLines && next.length + 100 > 1024) break;
       if (options.joinHyphens && lastEndsWithHyphen &&
-          HyphenatedAcrossLines(m.pending, next, utf8)) {
-        m.JoinWords(next);
+          HyphenatedAcrossLines(m.pending, next.text, utf8)) {
+        m.JoinWords(next.text);
       } else {
-        m.SplitWords(next);
+        m.SplitWords(next.text);
       }
-      lastEndsWithHyphen = EndsWithHyphen(next);
-      if (!fgets(next, 1024, in)) {
+      lastEndsWithHyphen = EndsWithHyphen(next.text);
+      if (!in.ReadLine(next)) {
         m.Emit(m.pending.data(), m.pending.size());
         return RF_DONE_IN_RUN;
       }
@@ -205,7 +286,7 @@ int Pass(FILE* in, Model& m, const ReformatOptions& options, locale_t utf8) {
     }
     m.EndWordsWithNewline();
     if (nextLen > shortMax) shortAfterLong = 0;
-    strcpy(cur, next);
+    cur = next;
   }
 }
 
@@ -214,11 +295,10 @@ int Pass(FILE* in, Model& m, const ReformatOptions& options, locale_t utf8) {
 LiteralResult LiteralReformat(const std::string& input, const ReformatOptions& options) {
   std::string text = TextModeIn(input);
   if (text.empty()) return {RF_EMPTY_INPUT, ""};
-  FILE* in = fmemopen(text.data(), text.size(), "r");
+  Input in{Characters(text)};
   static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
   Model m;
   int code = Pass(in, m, options, utf8);
-  fclose(in);
   if (code < 0) return {code, ""};
   return {code, TextModeOut(m.out)};
 }

@@ -1,5 +1,6 @@
-// A slow, literal model of the reformatting rules, built on the C library's own line read and
-// formatted scan, against which the engine's fast paths are compared on many inputs.
+// A slow, literal model of the reformatting rules, which reads the text as characters and words
+// with the C library's formatted scan, against which the engine's fast paths are compared on
+// many inputs.
 #pragma once
 
 #include <string>

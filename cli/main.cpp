@@ -86,7 +86,7 @@ int ReformatInput(const char* inputArg, const CommandOptions& options,
     if (WantBar(options, ends)) bar.emplace(STDERR_FILENO, ends.input.name);
     code = ReformatFile(bar ? &*bar : nullptr, FileEnd::Descriptor(input.Fd()),
                         FileEnd::Descriptor(output.Fd()),
-                        ReformatOptions{.unixLineEnds = options.unixLineEnds}, &report);
+                        options.reformat, &report);
   }  // the bar is erased here, before any message
 
   if (code > 0 && !output.Commit()) {

@@ -27,6 +27,13 @@ constexpr char HELP_TEXT[] =
     "  -o, --output=OUTPUT  write to OUTPUT (- for standard output); one INPUT only\n"
     "  -f, --force          overwrite an existing output file without asking\n"
     "  -u, --unix           LF line ends instead of CR LF, and one after the last line\n"
+    "      --short=N        a line of at most N characters is short (default 49,\n"
+    "                       1 to 900): --short=60 keeps list items of up to 60\n"
+    "      --keep-long      copy a line too long to reformat (over 923 characters)\n"
+    "                       as it is, instead of failing: a file with a long URL\n"
+    "      --join-hyphens   rejoin a word hyphenated at a line end inside a paragraph:\n"
+    "                       \"hyphen-\" + \"ated\" gives \"hyphenated\" (also \"well-\" +\n"
+    "                       \"known\": check the result)\n"
     "  -q, --quiet          show no progress bar\n"
     "  -v, --verbose        name each file as it is done\n"
     "      --help           show this help and exit\n"
@@ -44,7 +51,7 @@ constexpr char VERSION_TEXT[] =
     "There is NO WARRANTY, to the extent permitted by law.\n";
 
 // Values of the long-only options, outside the range of option characters.
-enum { OPT_HELP = 256, OPT_VERSION };
+enum { OPT_HELP = 256, OPT_VERSION, OPT_SHORT, OPT_KEEP_LONG, OPT_JOIN_HYPHENS };
 
 constexpr option LONG_OPTIONS[] = {
     {"force", no_argument, nullptr, 'f'},
@@ -52,6 +59,9 @@ constexpr option LONG_OPTIONS[] = {
     {"verbose", no_argument, nullptr, 'v'},
     {"unix", no_argument, nullptr, 'u'},
     {"output", required_argument, nullptr, 'o'},
+    {"short", required_argument, nullptr, OPT_SHORT},
+    {"keep-long", no_argument, nullptr, OPT_KEEP_LONG},
+    {"join-hyphens", no_argument, nullptr, OPT_JOIN_HYPHENS},
     {"help", no_argument, nullptr, OPT_HELP},
     {"version", no_argument, nullptr, OPT_VERSION},
     {nullptr, 0, nullptr, 0},
@@ -95,6 +105,21 @@ std::string DescribeMissingArgument(char* argv[]) {
   return "option '" + name + "' needs an argument";
 }
 
+// A decimal number from 1 to SHORT_LINE_LIMIT_MAX, digits only: strtol's leading blanks, sign
+// and overflow to LONG_MAX would let a mistyped value through.
+bool ReadShortLineLimit(const char* text, int& limit) {
+  int value = 0;
+  if (*text == '\0') return false;
+  for (const char* p = text; *p != '\0'; ++p) {
+    if (*p < '0' || *p > '9') return false;
+    value = value * 10 + (*p - '0');
+    if (value > SHORT_LINE_LIMIT_MAX) return false;
+  }
+  if (value < 1) return false;
+  limit = value;
+  return true;
+}
+
 }  // namespace
 
 bool ParseCommandLine(int argc, char* argv[], CommandOptions& options, int& status) {
@@ -112,7 +137,21 @@ bool ParseCommandLine(int argc, char* argv[], CommandOptions& options, int& stat
         options.verbose = true;
         break;
       case 'u':
-        options.unixLineEnds = true;
+        options.reformat.unixLineEnds = true;
+        break;
+      case OPT_SHORT:
+        if (!ReadShortLineLimit(optarg, options.reformat.shortLineLimit)) {
+          status = RefuseUsage(std::string("invalid short-line limit '") + optarg +
+                               "': give a number from 1 to " +
+                               std::to_string(SHORT_LINE_LIMIT_MAX));
+          return false;
+        }
+        break;
+      case OPT_KEEP_LONG:
+        options.reformat.keepLongLines = true;
+        break;
+      case OPT_JOIN_HYPHENS:
+        options.reformat.joinHyphens = true;
         break;
       case 'o':
         options.output = optarg;

@@ -4,11 +4,13 @@
 
 #include <vector>
 
+#include "reformat.h"
+
 struct CommandOptions {
   bool force = false;            // -f: overwrite an existing output without asking
   bool quiet = false;            // -q: no progress bar
   bool verbose = false;          // -v: name each file as it is done
-  bool unixLineEnds = false;     // -u: LF line ends, and a line end after the last line
+  ReformatOptions reformat;      // -u, --short, --keep-long, --join-hyphens
   const char* output = nullptr;  // -o OUTPUT, "-" meaning standard output
   std::vector<const char*> inputs;  // "-" for standard input, which is also the one when none is given
 };

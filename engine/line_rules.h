@@ -5,13 +5,21 @@
 #include "line_input.h"
 
 // Lengths are in characters (a UTF-8 sequence or a byte, byte_scan.h), the newline included.
-constexpr int SHORT_LINE_MAX = 50;  // a line of at most this length is short
+// A line of at most this length is short unless a run sets its own limit.
+constexpr int SHORT_LINE_MAX = 50;
 constexpr int LONG_LINE_MAX = 924;  // the longest current line a pass accepts
 
 // The length every rule measures a line by.
 inline int LineLength(const TextLine& line) { return line.length - line.surplus; }
 
-inline bool IsShort(int length) { return length <= SHORT_LINE_MAX; }
+// shortMax: the longest short line of the run, newline included.
+inline bool IsShort(int length, int shortMax) { return length <= shortMax; }
+
+// Whether a line, as read, ends with its newline: a piece of a longer line does not, nor does a
+// line cut at a NUL or the input's last line without one.
+inline bool EndsWithNewline(const TextLine& line) {
+  return line.length > 0 && line.text[line.length - 1] == '\n';
+}
 
 // TrimLineEnd for a line that may end in spaces, be empty or lack its newline.
 int TrimSpacesBeforeNewline(TextLine& line);
@@ -39,4 +47,25 @@ inline bool ContinuesParagraph(const TextLine& next) { return next.text[0] != ' 
 // starts with a space is trimmed to that space at least, and ends the paragraph either way.
 inline bool JoinsParagraph(const char* text, size_t length) {
   return length > 0 && text[0] != ' ' && text[0] != '\r';
+}
+
+// The longest word, in bytes, that rejoining a hyphenated word may make: the longest a line's
+// word may be. Longer is a run of letters no text has, and the word must fit where words go.
+constexpr size_t JOINED_WORD_MAX = LINE_BYTES_MAX;
+
+// Whether the last word of a joined paragraph's line, word[0, wordLength), and the line that
+// continues it, text[0, length) as trimmed, are one word hyphenated at the line end: the word
+// ends the line with a letter and "-", the next line starts with a lower-case letter, and
+// together, without the hyphen, they are at most JOINED_WORD_MAX bytes.
+bool RejoinsHyphenatedWord(const char* word, size_t wordLength, const char* text, size_t length);
+
+// A cheap test on a line, as read or as it lies in the input: false only when the line cannot
+// end with a hyphen once trimmed, so that the line after it cannot be joined to it by
+// RejoinsHyphenatedWord.
+inline bool MayEndWithHyphen(const char* text, size_t length) {
+  while (length > 0 && (text[length - 1] == ' ' || text[length - 1] == '\r' ||
+                        text[length - 1] == '\n')) {
+    --length;
+  }
+  return length > 0 && text[length - 1] == '-';
 }

@@ -2,16 +2,25 @@
 // a paragraph or re-spaced. Keeps nothing beyond the ReformatRun it works in.
 #include "reformat_run.h"
 
+#include <cstdint>
 #include <utility>
 
 #include "line_rules.h"
 
 ResultCode ReformatRun::Run(ProgressBar* bar, int inFd, int outFd, const ReformatOptions& options,
                             bool* outputStarted, int* systemError) {
+  options_ = options;
   output_.Start(outFd, options.unixLineEnds);
   progress_.Start(bar, inFd);
   reader_.Start(inFd, progress_.StartOffset());
-  ResultCode code = Pass(outputStarted);
+  // Each choice of the rules that change the pass gets its own copy of it, so that the
+  // window's run tests nothing it does not use, line by line.
+  const auto pass = options.keepLongLines
+                        ? (options.joinHyphens ? &ReformatRun::Pass<true, true>
+                                               : &ReformatRun::Pass<true, false>)
+                        : (options.joinHyphens ? &ReformatRun::Pass<false, true>
+                                               : &ReformatRun::Pass<false, false>);
+  ResultCode code = (this->*pass)(outputStarted);
   if (code > 0 && options.unixLineEnds) output_.EndLastLine();
   if (code > 0 && !output_.Finish()) code = RF_WRITE_ERROR;
   if (code == RF_READ_ERROR) *systemError = reader_.Error();
@@ -19,10 +28,45 @@ ResultCode ReformatRun::Run(ProgressBar* bar, int inFd, int outFd, const Reforma
   return code;
 }
 
+template <bool KEEP_LONG, bool JOIN_HYPHENS>
+inline bool ReformatRun::JoinLines(TextLine& next, bool afterHyphen) {
+  const bool rejoin = JOIN_HYPHENS && afterHyphen && RejoinsHyphenatedWord(output_.PendingWord(),
+                                                           output_.PendingLength(), next.text,
+                                                           static_cast<size_t>(next.length));
+  if (rejoin) output_.SplitWordsOntoPending(next);
+  // The line that may end with a hyphen goes alone: the line after it is decided on its own.
+  if (JOIN_HYPHENS && MayEndWithHyphen(next.text, static_cast<size_t>(next.length))) {
+    if (!rejoin) output_.SplitWords(next);
+    return true;
+  }
+  // The lines that would be split into words one by one with nothing else happening in between
+  // go in one call; the line that brings the bar to its next step is left to ReadLine, which
+  // moves the bar. With the options on, the lines they would decide otherwise are left to it too.
+  const char* stretch;
+  const size_t length = reader_.TakeLines(
+      next, progress_.NextStep(),
+      [](const char* text, size_t count) {
+        return JoinsParagraph(text, count) && !(KEEP_LONG && count > LONG_LINE_MAX - 1) &&
+               !(JOIN_HYPHENS && MayEndWithHyphen(text, count));
+      },
+      &stretch);
+  if (stretch == next.text) {
+    // The stretch begins with next, whose words went already when it was rejoined.
+    const size_t skip = rejoin ? static_cast<size_t>(next.length) : 0;
+    output_.SplitWords(stretch + skip, length - skip);
+  } else {
+    if (!rejoin) output_.SplitWords(next);
+    if (length > 0) output_.SplitWords(stretch, length);
+  }
+  return false;
+}
+
+template <bool KEEP_LONG, bool JOIN_HYPHENS>
 ResultCode ReformatRun::Pass(bool* firstLineRead) {
   TextLine lines[2];
   TextLine* cur = &lines[0];
   TextLine* next = &lines[1];
+  const int shortMax = options_.shortLineLimit + 1;
 
   *firstLineRead = ReadLine(*cur);
   if (!*firstLineRead) return reader_.Failed() ? RF_READ_ERROR : RF_EMPTY_INPUT;
@@ -49,38 +93,40 @@ ResultCode ReformatRun::Pass(bool* firstLineRead) {
     // Measured here once; a joined run keeps deciding with these two values.
     const int curLen = LineLength(*cur);
     const int nextLen = LineLength(*next);
-    if (curLen > LONG_LINE_MAX) return RF_LINES_TOO_LONG;
+    if (curLen > LONG_LINE_MAX) {
+      if (!KEEP_LONG) return RF_LINES_TOO_LONG;
+      ResultCode end;
+      if (!KeepLongLine(cur, next, &end)) return end;
+      std::swap(cur, next);
+      shortAfterLong = false;
+      continue;
+    }
 
     if (shortAfterLong) {
       output_.StartWords(*cur);
       output_.EndWordsWithNewline();
-      if (!IsShort(nextLen)) shortAfterLong = false;
+      if (!IsShort(nextLen, shortMax)) shortAfterLong = false;
       std::swap(cur, next);
       continue;
     }
-    if (IsShort(curLen) && IsShort(nextLen)) {
+    if (IsShort(curLen, shortMax) && IsShort(nextLen, shortMax)) {
       output_.EmitLine(*cur);
       std::swap(cur, next);
       continue;
     }
 
     output_.StartWords(*cur);
+    bool afterHyphen = JOIN_HYPHENS && MayEndWithHyphen(cur->text, cur->length);
     for (;;) {
       output_.FlushIfFull();
       if (output_.Failed()) return RF_WRITE_ERROR;
-      if (!ContinuesParagraph(*next) || IsShort(curLen) || IsShort(nextLen)) {
+      if (!ContinuesParagraph(*next) || IsShort(curLen, shortMax) || IsShort(nextLen, shortMax)) {
         shortAfterLong = true;
         break;
       }
-      // The lines that would be split into words one by one with nothing else happening in
-      // between go in one call; the line that brings the bar to its next step is left to
-      // ReadLine, which moves the bar.
-      const char* stretch;
-      const size_t length = reader_.TakeLines(
-          *next, progress_.NextStep(),
-          [](const char* text, size_t count) { return JoinsParagraph(text, count); }, &stretch);
-      if (stretch != next->text) output_.SplitWords(*next);
-      if (length > 0) output_.SplitWords(stretch, length);
+      // A line too long for the rules is kept whole, apart from the paragraph.
+      if (KEEP_LONG && LineLength(*next) > LONG_LINE_MAX) break;
+      afterHyphen = JoinLines<KEEP_LONG, JOIN_HYPHENS>(*next, afterHyphen);
       if (!ReadLine(*next)) {
         if (reader_.Failed()) return RF_READ_ERROR;
         output_.EmitPendingWord();
@@ -89,7 +135,26 @@ ResultCode ReformatRun::Pass(bool* firstLineRead) {
       if (TrimLineEnd(*next) == 0) break;
     }
     output_.EndWordsWithNewline();
-    if (!IsShort(nextLen)) shortAfterLong = false;
+    if (!IsShort(nextLen, shortMax)) shortAfterLong = false;
     std::swap(cur, next);
   }
+}
+
+bool ReformatRun::KeepLongLine(TextLine*& cur, TextLine*& next, ResultCode* end) {
+  output_.EmitLine(*cur);
+  while (!EndsWithNewline(*cur)) {
+    std::swap(cur, next);
+    output_.EmitLine(*cur);
+    if (!ReadLine(*next)) {
+      *end = reader_.Failed() ? RF_READ_ERROR : RF_DONE;
+      return false;
+    }
+    TrimLineEnd(*next);
+    output_.FlushIfFull();
+    if (output_.Failed()) {
+      *end = RF_WRITE_ERROR;
+      return false;
+    }
+  }
+  return true;
 }

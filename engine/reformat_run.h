@@ -31,7 +31,17 @@ class ReformatRun {
 
   // Kept out of its callers, so that inlining the per-line calls into it is decided for the pass
   // alone, not for whatever the pass would be inlined into.
+  template <bool KEEP_LONG, bool JOIN_HYPHENS>
   [[gnu::noinline]] ResultCode Pass(bool* firstLineRead);
+  // Copies a line too long for the rules, cur, with the pieces of it that follow, each as it
+  // is. Returns true with cur its last piece and next the line after it, or false with *end
+  // telling how the run ends.
+  bool KeepLongLine(TextLine*& cur, TextLine*& next, ResultCode* end);
+  // Hands the words of next, a line that continues the paragraph, and of the lines after it that
+  // go the same way, to the output. afterHyphen: the line before next may end with a hyphen.
+  // Returns whether the last line handed on may.
+  template <bool KEEP_LONG, bool JOIN_HYPHENS>
+  [[gnu::always_inline]] bool JoinLines(TextLine& next, bool afterHyphen);
   // Reads the next line and reports the read position to the bar. Nearly every line of a run
   // passes here, so it is always inlined.
   [[gnu::always_inline]] bool ReadLine(TextLine& line) {
@@ -44,4 +54,5 @@ class ReformatRun {
   LineReader reader_;
   WordOutput output_;
   InputProgress progress_;
+  ReformatOptions options_;
 };

@@ -99,7 +99,7 @@ void WordOutput::EmitLine(const TextLine& line) {
   if (newline) EmitNewline();
 }
 
-void WordOutput::SplitWords(const char* const text, const size_t length) {
+void WordOutput::SplitWordsAfter(const char* const text, const size_t length, const size_t gap) {
   const char* p = text;
   const char* const end = text + length;
   while (p < end && IsWordSpace(static_cast<unsigned char>(*p))) ++p;
@@ -110,7 +110,7 @@ void WordOutput::SplitWords(const char* const text, const size_t length) {
   char* const out = Reserve(pendingLength_ + 1 + span);
   if (!pendingInPlace_) CopyWithSlack(out, pendingWord_, pendingLength_);
   pendingInPlace_ = true;
-  size_t from = pendingLength_ == 0 ? 0 : pendingLength_ + 1;
+  size_t from = pendingLength_ == 0 ? 0 : pendingLength_ + gap;
   out[pendingLength_] = ' ';
   size_t written = from + CopyWordsSingleSpaced(out + from, p, span);
   if (out[written - 1] == ' ') --written;

@@ -42,7 +42,18 @@ class WordOutput {
 
   // SplitWords on the bytes text[0, length), which may hold several lines: their line ends
   // separate words like any white space. SCAN_SLACK bytes past them must stay readable.
-  void SplitWords(const char* text, size_t length);
+  void SplitWords(const char* text, size_t length) { SplitWordsAfter(text, length, 1); }
+
+  // SplitWords for a line whose first word continues the pending word, which ends with a hyphen:
+  // the hyphen is dropped and the two become one pending word (or more words follow).
+  void SplitWordsOntoPending(const TextLine& line) {
+    --pendingLength_;
+    SplitWordsAfter(line.text, static_cast<size_t>(line.length), 0);
+  }
+
+  // The pending word's bytes, valid until the next call that emits.
+  const char* PendingWord() const { return pendingInPlace_ ? buffer_ + pos_ : pendingWord_; }
+  size_t PendingLength() const { return pendingLength_; }
 
   // Begins a joined paragraph: no word pending, then SplitWords.
   void StartWords(const TextLine& line);
@@ -90,6 +101,8 @@ class WordOutput {
     return buffer_ + pos_;
   }
   void StashPendingWord();
+  // SplitWords with gap bytes (a space, or none) between the pending word and the first word.
+  void SplitWordsAfter(const char* text, size_t length, size_t gap);
 
   // Block writes hand their bytes over to the stream, as to a buffered stream of the C
   // library. streamFill_ counts the bytes handed over and not written yet, below STREAM_SIZE

@@ -329,6 +329,37 @@ INSTANTIATE_TEST_SUITE_P(
             "stdin_to_stdout_named", {"-o", "-", "-"}, PARAGRAPH_TEXT, PARAGRAPH_BLOCK, nullptr}),
     RowName<StreamRow>);
 
+// The reformatting options reach the engine, alone and together.
+TEST_F(BlokkaTest, ReformattingOptionsShapeTheOutput) {
+  const std::string list = "a list item that is fifty-five characters long, or so\n"
+                           "and another one, of fifty-six characters, just the same\n";
+  const std::string url = "see https://example.org/" + std::string(1000, 'x') + "\n";
+  const std::string para = "A paragraph of long lines, with a word that is hyph-\n"
+                           "enated at the end of the first of its two long lines.\n\n";
+  struct Row {
+    std::vector<std::string> args;
+    std::string input;
+    std::string out;
+    int status;
+  } rows[] = {
+      {{"-u"}, list, "a list item that is fifty-five characters long, or so and another one, "
+                     "of fifty-six characters, just the same\n", 0},
+      {{"-u", "--short=60"}, list, list, 0},
+      {{"-u"}, url + list, "", 3},
+      {{"-u", "--keep-long", "--short", "60"}, url + list, url + list, 0},
+      {{"--join-hyphens"}, para, "A paragraph of long lines, with a word that is hyphenated at "
+                                 "the end of the first of its two long lines.\r\n\r\n", 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(testing::PrintToString(row.args));
+    ChildSetup setup;
+    setup.input = row.input;
+    CommandRun run = RunBlokka(dir.Root(), row.args, setup);
+    EXPECT_EQ(run.status, row.status);
+    EXPECT_EQ(run.out, row.out);
+  }
+}
+
 TEST_F(BlokkaTest, OutputOptionNamesFile) {
   dir.Write("in.txt", PARAGRAPH_TEXT);
   CommandRun run = RunBlokka(dir.Root(), {"-o", "result.txt", "in.txt"});
@@ -561,6 +592,40 @@ INSTANTIATE_TEST_SUITE_P(
                        64,
                        "",
                        "blokka: option '-o' needs an argument\n" + USAGE_HINT},
+        CommandLineRow{"short_limit_zero",
+                       {"--short=0", "in.txt"},
+                       64,
+                       "",
+                       "blokka: invalid short-line limit '0': give a number from 1 to 900\n" +
+                           USAGE_HINT},
+        CommandLineRow{"short_limit_too_large",
+                       {"--short=901", "in.txt"},
+                       64,
+                       "",
+                       "blokka: invalid short-line limit '901': give a number from 1 to 900\n" +
+                           USAGE_HINT},
+        CommandLineRow{"short_limit_not_a_number",
+                       {"--short", "6O", "in.txt"},
+                       64,
+                       "",
+                       "blokka: invalid short-line limit '6O': give a number from 1 to 900\n" +
+                           USAGE_HINT},
+        CommandLineRow{"short_limit_empty",
+                       {"--short=", "in.txt"},
+                       64,
+                       "",
+                       "blokka: invalid short-line limit '': give a number from 1 to 900\n" +
+                           USAGE_HINT},
+        CommandLineRow{"short_limit_without_value",
+                       {"in.txt", "--short"},
+                       64,
+                       "",
+                       "blokka: option '--short' needs an argument\n" + USAGE_HINT},
+        CommandLineRow{"value_for_keep_long",
+                       {"--keep-long=yes", "in.txt"},
+                       64,
+                       "",
+                       "blokka: option '--keep-long' takes no argument\n" + USAGE_HINT},
         CommandLineRow{"output_with_two_inputs",
                        {"-o", "out.blk", "in.txt", "in.txt"},
                        64,

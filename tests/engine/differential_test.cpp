@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <string>
 
 #include "literal_model.h"
@@ -93,6 +94,14 @@ std::string WordsOf(Dice& dice, Script script, int length) {
   return text;
 }
 
+// Line ends around a hyphen, and line starts that may follow one: letters of one to four bytes
+// in either case, a letter without case, digits, punctuation, a malformed byte.
+const char* const HYPHEN_ENDS[] = {"-", "a-", "Z-", "9-", "--", ".-", "\xC3\xA9-", "\xD0\x96-",
+                                   "\xE6\x97\xA5-", "\xF0\x9D\x90\x9A-", "\xA9-", "a- ", "a-\r"};
+const char* const LINE_STARTS[] = {"ated", "Ated", "9th", "\xC3\xA9t\xC3\xA9", "\xC3\x89t\xC3\xA9",
+                                   "\xD0\xB6\xD0\xB0\xD1\x80", "\xE6\x97\xA5",
+                                   "\xF0\x9D\x90\x9A" "a", "\xC3", "(and", "-x", "\xC3\x9F"};
+
 int LineLength(Dice& dice, bool huge) {
   int pick = dice.Below(8);
   if (!huge && (pick == 2 || pick == 3)) pick = 4;
@@ -118,9 +127,11 @@ std::string Document(Dice& dice, bool huge) {
       case 2: doc += "\t\t"; break;
       default:
         if (dice.OneIn(4)) doc += std::string(static_cast<size_t>(1 + dice.Below(6)), ' ');
+        if (dice.OneIn(4)) doc += LINE_STARTS[dice.Below(std::size(LINE_STARTS))];
         doc += WordsOf(dice, script, LineLength(dice, huge));
         if (dice.OneIn(5)) doc += std::string(static_cast<size_t>(1 + dice.Below(3)), ' ');
     }
+    if (dice.OneIn(5)) doc += HYPHEN_ENDS[dice.Below(std::size(HYPHEN_ENDS))];
     if (dice.OneIn(60)) doc.insert(doc.size() - doc.size() / 3, 1, '\0');
     if (dice.OneIn(200)) doc += '\x1A';
     if (i + 1 < lines || !dice.OneIn(4)) doc += crlf ? "\r\n" : "\n";
@@ -139,18 +150,41 @@ std::string WithUnixLineEnds(const std::string& crlfOutput) {
   return out;
 }
 
-void ExpectSameAsModel(const std::string& input) {
-  LiteralResult expected = LiteralReformat(input);
-  RunResult actual = ReformatInMemory(input);
+// ASSERT_EQ on outputs of megabytes would print them whole and work out their difference for
+// minutes: only the first difference is shown, with its surroundings.
+void ExpectSameOutput(const std::string& actual, const std::string& expected) {
+  if (actual == expected) return;
+  size_t at = std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end()).first -
+              actual.begin();
+  size_t from = at < 300 ? 0 : at - 300;
+  ADD_FAILURE() << "outputs differ from byte " << at << " on (sizes " << actual.size() << " and "
+                << expected.size() << ")\nengine: " << testing::PrintToString(actual.substr(from, 400))
+                << "\nmodel:  " << testing::PrintToString(expected.substr(from, 400));
+}
+
+// The window's options most of the time, else the command's, at their edges and between.
+ReformatOptions RandomOptions(Dice& dice) {
+  ReformatOptions options;
+  if (dice.OneIn(3)) return options;
+  static const int LIMITS[] = {1, 2, 10, 48, 49, 50, 70, 899, 900};
+  options.shortLineLimit =
+      dice.OneIn(3) ? 1 + dice.Below(SHORT_LINE_LIMIT_MAX) : LIMITS[dice.Below(std::size(LIMITS))];
+  options.keepLongLines = dice.OneIn(2);
+  options.joinHyphens = dice.OneIn(2);
+  return options;
+}
+
+void ExpectSameAsModel(const std::string& input, ReformatOptions options = {}) {
+  SCOPED_TRACE("short " + std::to_string(options.shortLineLimit) + (options.keepLongLines ? ", keep long" : "") +
+               (options.joinHyphens ? ", join hyphens" : ""));
+  LiteralResult expected = LiteralReformat(input, options);
+  RunResult actual = ReformatInMemory(input, options);
   ASSERT_EQ(actual.code, expected.code);
-  if (expected.code > 0) {
-    ASSERT_EQ(actual.output, expected.output);
-  }
-  RunResult unix = ReformatInMemory(input, ReformatOptions{.unixLineEnds = true});
+  if (expected.code > 0) ExpectSameOutput(actual.output, expected.output);
+  options.unixLineEnds = true;
+  RunResult unix = ReformatInMemory(input, options);
   ASSERT_EQ(unix.code, expected.code);
-  if (expected.code > 0) {
-    ASSERT_EQ(unix.output, WithUnixLineEnds(expected.output));
-  }
+  if (expected.code > 0) ExpectSameOutput(unix.output, WithUnixLineEnds(expected.output));
 }
 
 TEST(Differential, GeneratedDocumentsMatchModel) {
@@ -159,6 +193,16 @@ TEST(Differential, GeneratedDocumentsMatchModel) {
     std::string doc = Document(dice, round % 2 == 0);
     SCOPED_TRACE("round " + std::to_string(round));
     ExpectSameAsModel(doc);
+    if (HasFatalFailure()) return;
+  }
+}
+
+TEST(Differential, GeneratedDocumentsWithOptionsMatchModel) {
+  Dice dice(20261213);
+  for (int round = 0; round < 4000; ++round) {
+    std::string doc = Document(dice, round % 2 == 0);
+    SCOPED_TRACE("round " + std::to_string(round));
+    ExpectSameAsModel(doc, RandomOptions(dice));
     if (HasFatalFailure()) return;
   }
 }
@@ -196,6 +240,7 @@ TEST(Differential, LargeDocumentMatchesModel) {
     doc += part;
   }
   ExpectSameAsModel(doc);
+  ExpectSameAsModel(doc, ReformatOptions{.shortLineLimit = 70, .keepLongLines = true, .joinHyphens = true});
 }
 
 }  // namespace

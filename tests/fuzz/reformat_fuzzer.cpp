@@ -34,24 +34,44 @@ std::string Contents(int fd) {
   return bytes;
 }
 
+// Options that follow from the input's bytes, so that every input also runs with other limits
+// and rules than the window's while the inputs themselves keep their meaning.
+ReformatOptions OptionsOf(const uint8_t* data, size_t size) {
+  uint32_t hash = 2166136261u;
+  for (size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * 16777619u;
+  static const int LIMITS[] = {1, 2, 49, 50, 60, 899, 900};
+  ReformatOptions options;
+  options.shortLineLimit = hash & 1 ? LIMITS[(hash >> 1) % 7] : 1 + static_cast<int>((hash >> 1) % 900);
+  options.keepLongLines = (hash >> 12) & 1;
+  options.joinHyphens = (hash >> 13) & 1;
+  return options;
+}
+
+void Check(int in, int out, const std::string& input, const ReformatOptions& options) {
+  lseek(in, 0, SEEK_SET);
+  ftruncate(out, 0);
+  lseek(out, 0, SEEK_SET);
+  int code = ReformatFile(nullptr, FileEnd::Descriptor(in), FileEnd::Descriptor(out), options);
+  LiteralResult expected = LiteralReformat(input, options);
+  if (code != expected.code) {
+    fprintf(stderr, "result %d, model %d\n", code, expected.code);
+    abort();
+  }
+  if (code > 0 && Contents(out) != expected.output) {
+    fprintf(stderr, "output differs from the model (short %d, keep long %d, join hyphens %d)\n",
+            options.shortLineLimit, options.keepLongLines, options.joinHyphens);
+    abort();
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const int in = MemoryFile();
   static const int out = MemoryFile();
   Fill(in, data, size);
-  ftruncate(out, 0);
-  lseek(out, 0, SEEK_SET);
-
-  int code = ReformatFile(nullptr, FileEnd::Descriptor(in), FileEnd::Descriptor(out));
-  LiteralResult expected = LiteralReformat(std::string(reinterpret_cast<const char*>(data), size));
-  if (code != expected.code) {
-    fprintf(stderr, "result %d, model %d\n", code, expected.code);
-    abort();
-  }
-  if (code > 0 && Contents(out) != expected.output) {
-    fprintf(stderr, "output differs from the model\n");
-    abort();
-  }
+  const std::string input(reinterpret_cast<const char*>(data), size);
+  Check(in, out, input, ReformatOptions{});
+  Check(in, out, input, OptionsOf(data, size));
   return 0;
 }

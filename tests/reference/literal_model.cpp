@@ -1,11 +1,17 @@
 // Follows the reformatting steps one by one: the text decoded into characters first, lines read
-// a character at a time, sscanf "%s%n" for words, strcpy for copies. Deliberately naive, so that
-// it shares no code with the engine.
+// a character at a time, sscanf "%s%n" for words, strcpy for copies, the C library's mbrtowc for
+// the characters of the hyphen rule. Deliberately naive, so that it shares no code with the
+// engine but the table of which characters are letters: the C library's own classes differ from
+// Unicode's.
 #include "literal_model.h"
 
+#include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <cwchar>
 #include <vector>
+
+#include "letters.h"
 
 #include "result.h"
 
@@ -14,20 +20,61 @@ namespace {
 // A line's bytes take at most 4 for each of its 1023 characters.
 constexpr int BYTES = 4 * 1023 + 1;
 
+// The character that the UTF-8 bytes text[0, n) are, exactly, or WEOF.
+wint_t CharacterOf(const char* text, size_t n, locale_t utf8) {
+  locale_t old = uselocale(utf8);
+  mbstate_t state{};
+  wchar_t c;
+  size_t used = mbrtowc(&c, text, n, &state);
+  uselocale(old);
+  return used == n && c <= 0x10FFFF ? static_cast<wint_t>(c) : WEOF;
+}
+
+// Whether the word ends with a letter and a hyphen: some last 1 to 4 bytes before the hyphen
+// are one letter.
+bool EndsWithLetterAndHyphen(const std::string& word, locale_t utf8) {
+  size_t n = word.size();
+  if (n < 2 || word[n - 1] != '-') return false;
+  for (size_t size = 1; size <= 4 && size < n; ++size) {
+    wint_t c = CharacterOf(word.data() + n - 1 - size, size, utf8);
+    if (c != WEOF) return IsLetter(static_cast<char32_t>(c));
+  }
+  return false;
+}
+
+bool StartsWithLowerCaseLetter(const char* text, locale_t utf8) {
+  size_t n = strlen(text);
+  for (size_t size = 1; size <= 4 && size <= n; ++size) {
+    wint_t c = CharacterOf(text, size, utf8);
+    if (c != WEOF) return IsLowerCaseLetter(static_cast<char32_t>(c));
+  }
+  return false;
+}
+
 struct Model {
   std::string out;  // output text, one '\n' per line end
-  char pending[BYTES] = "";
+  std::string pending;
 
   void Emit(const char* bytes, size_t n) { out.append(bytes, n); }
 
   void AppendWord(const char* word) {
-    if (pending[0] == '\0') {
-      strcpy(pending, word);
+    if (pending.empty()) {
+      pending = word;
       return;
     }
-    Emit(pending, strlen(pending));
+    Emit(pending.data(), pending.size());
     Emit(" ", 1);
-    strcpy(pending, word);
+    pending = word;
+  }
+
+  // The pending word, which ends with a hyphen, without it and with text's first word after it.
+  void JoinWords(const char* text) {
+    char word[BYTES];
+    int consumed = 0;
+    sscanf(text, "%4092s%n", word, &consumed);
+    pending.pop_back();
+    pending += word;
+    SplitWords(text + consumed);
   }
 
   void SplitWords(const char* text) {
@@ -40,15 +87,31 @@ struct Model {
   }
 
   void StartWords(const char* text) {
-    pending[0] = '\0';
+    pending.clear();
     SplitWords(text);
   }
 
   void EndWordsWithNewline() {
-    Emit(pending, strlen(pending));
+    Emit(pending.data(), pending.size());
     Emit("\n", 1);
   }
 };
+
+// Trailing spaces are left on a line without newline.
+bool EndsWithHyphen(const char* line) {
+  size_t n = strlen(line);
+  while (n > 0 && (line[n - 1] == '\n' || line[n - 1] == ' ')) --n;
+  return n > 0 && line[n - 1] == '-';
+}
+
+bool HyphenatedAcrossLines(const std::string& pending, const char* next, locale_t utf8) {
+  if (!EndsWithLetterAndHyphen(pending, utf8) || !StartsWithLowerCaseLetter(next, utf8)) {
+    return false;
+  }
+  char word[BYTES];
+  sscanf(next, "%4092s", word);
+  return pending.size() - 1 + strlen(word) <= 4092;
+}
 
 // A line as read: its text up to its first NUL, as a C string, and the characters of that text.
 struct Line {
@@ -155,7 +218,8 @@ std::string TextModeOut(const std::string& text) {
   return bytes;
 }
 
-int Pass(Input& in, Model& m) {
+int Pass(Input& in, Model& m, const ReformatOptions& options, locale_t utf8) {
+  const int shortMax = options.shortLineLimit + 1;
   Line cur, next;
   if (!in.ReadLine(cur)) return RF_EMPTY_INPUT;
   TrimLineEnd(cur);
@@ -174,46 +238,67 @@ int Pass(Input& in, Model& m) {
     }
     int curLen = cur.length;
     int nextLen = next.length;
-    if (curLen + 100 > 1024) return RF_LINES_TOO_LONG;
+    if (curLen + 100 > 1024) {
+      if (!options.keepLongLines) return RF_LINES_TOO_LONG;
+      m.Emit(cur.text, strlen(cur.text));
+      while (strlen(cur.text) == 0 || cur.text[strlen(cur.text) - 1] != '\n') {
+        cur = next;
+        m.Emit(cur.text, strlen(cur.text));
+        if (!in.ReadLine(next)) return RF_DONE;
+        TrimLineEnd(next);
+      }
+      cur = next;
+      shortAfterLong = 0;
+      continue;
+    }
     if (shortAfterLong == 1) {
       m.StartWords(cur.text);
       m.EndWordsWithNewline();
-      if (nextLen > 50) shortAfterLong = 0;
+      if (nextLen > shortMax) shortAfterLong = 0;
       cur = next;
       continue;
     }
-    if (curLen <= 50 && nextLen <= 50) {
+    if (curLen <= shortMax && nextLen <= shortMax) {
       m.Emit(cur.text, strlen(cur.text));
       cur = next;
       continue;
     }
     m.StartWords(cur.text);
+    bool lastEndsWithHyphen = EndsWithHyphen(cur.text);
     for (;;) {
-      if (next.text[0] == ' ' || curLen <= 50 || nextLen <= 50) {
+      if (next.text[0] == ' ' || curLen <= shortMax || nextLen <= shortMax) {
         shortAfterLong = 1;
         break;
       }
-      m.SplitWords(next.text);
+      if (options.keepLongLines && next.length + 100 > 1024) break;
+      if (options.joinHyphens && lastEndsWithHyphen &&
+          HyphenatedAcrossLines(m.pending, next.text, utf8)) {
+        m.JoinWords(next.text);
+      } else {
+        m.SplitWords(next.text);
+      }
+      lastEndsWithHyphen = EndsWithHyphen(next.text);
       if (!in.ReadLine(next)) {
-        m.Emit(m.pending, strlen(m.pending));
+        m.Emit(m.pending.data(), m.pending.size());
         return RF_DONE_IN_RUN;
       }
       if (TrimLineEnd(next) == 0) break;
     }
     m.EndWordsWithNewline();
-    if (nextLen > 50) shortAfterLong = 0;
+    if (nextLen > shortMax) shortAfterLong = 0;
     cur = next;
   }
 }
 
 }  // namespace
 
-LiteralResult LiteralReformat(const std::string& input) {
+LiteralResult LiteralReformat(const std::string& input, const ReformatOptions& options) {
   std::string text = TextModeIn(input);
   if (text.empty()) return {RF_EMPTY_INPUT, ""};
   Input in{Characters(text)};
+  static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
   Model m;
-  int code = Pass(in, m);
+  int code = Pass(in, m, options, utf8);
   if (code < 0) return {code, ""};
   return {code, TextModeOut(m.out)};
 }

@@ -5,9 +5,12 @@
 
 #include <string>
 
+#include "reformat.h"
+
 struct LiteralResult {
   int code;            // the engine's result code
   std::string output;  // the bytes of the output file, CR LF line ends; empty after a failure
 };
 
-LiteralResult LiteralReformat(const std::string& input);
+// options.unixLineEnds is not the model's: its output always has CR LF line ends.
+LiteralResult LiteralReformat(const std::string& input, const ReformatOptions& options = {});

@@ -69,3 +69,20 @@ inline bool MayEndWithHyphen(const char* text, size_t length) {
   }
   return length > 0 && text[length - 1] == '-';
 }
+
+// MayEndWithHyphen for a line as the pass holds it, trimmed: before its newline stands its last
+// word, while a line without one (a piece, or cut at a NUL) may end in spaces.
+inline bool MayEndWithHyphen(const TextLine& line) {
+  if (EndsWithNewline(line)) return line.length >= 2 && line.text[line.length - 2] == '-';
+  return MayEndWithHyphen(line.text, static_cast<size_t>(line.length));
+}
+
+// MayEndWithHyphen for a line as it lies in the input that JoinsParagraph accepted, so that it
+// does not start with a CR: the last byte before a CR and the newline decides, unless it is a
+// space.
+inline bool InputLineMayEndWithHyphen(const char* text, size_t length) {
+  const char* last = text + length - 1;
+  last -= *last == '\r';
+  if (*last != ' ') return *last == '-';
+  return MayEndWithHyphen(text, length);
+}

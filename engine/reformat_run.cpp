@@ -35,7 +35,7 @@ inline bool ReformatRun::JoinLines(TextLine& next, bool afterHyphen) {
                                                            static_cast<size_t>(next.length));
   if (rejoin) output_.SplitWordsOntoPending(next);
   // The line that may end with a hyphen goes alone: the line after it is decided on its own.
-  if (JOIN_HYPHENS && MayEndWithHyphen(next.text, static_cast<size_t>(next.length))) {
+  if (JOIN_HYPHENS && MayEndWithHyphen(next)) {
     if (!rejoin) output_.SplitWords(next);
     return true;
   }
@@ -47,7 +47,7 @@ inline bool ReformatRun::JoinLines(TextLine& next, bool afterHyphen) {
       next, progress_.NextStep(),
       [](const char* text, size_t count) {
         return JoinsParagraph(text, count) && !(KEEP_LONG && count > LONG_LINE_MAX - 1) &&
-               !(JOIN_HYPHENS && MayEndWithHyphen(text, count));
+               !(JOIN_HYPHENS && InputLineMayEndWithHyphen(text, count));
       },
       &stretch);
   if (stretch == next.text) {
@@ -116,7 +116,7 @@ ResultCode ReformatRun::Pass(bool* firstLineRead) {
     }
 
     output_.StartWords(*cur);
-    bool afterHyphen = JOIN_HYPHENS && MayEndWithHyphen(cur->text, cur->length);
+    bool afterHyphen = JOIN_HYPHENS && MayEndWithHyphen(*cur);
     for (;;) {
       output_.FlushIfFull();
       if (output_.Failed()) return RF_WRITE_ERROR;

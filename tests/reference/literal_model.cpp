@@ -1,18 +1,14 @@
 // Follows the reformatting steps one by one: the text decoded into characters first, lines read
-// a character at a time, sscanf "%s%n" for words, strcpy for copies, the C library's mbrtowc for
-// the characters of the hyphen rule. Deliberately naive, so that it shares no code with the
-// engine but the table of which characters are letters: the C library's own classes differ from
-// Unicode's.
+// a character at a time, sscanf "%s%n" for words, strcpy for copies. Deliberately naive, so that
+// it shares no code with the engine but the table of which characters are letters (the C
+// library's own classes differ from Unicode's).
 #include "literal_model.h"
 
-#include <clocale>
 #include <cstdio>
 #include <cstring>
-#include <cwchar>
 #include <vector>
 
 #include "letters.h"
-
 #include "result.h"
 
 namespace {
@@ -20,33 +16,64 @@ namespace {
 // A line's bytes take at most 4 for each of its 1023 characters.
 constexpr int BYTES = 4 * 1023 + 1;
 
-// The character that the UTF-8 bytes text[0, n) are, exactly, or WEOF.
-wint_t CharacterOf(const char* text, size_t n, locale_t utf8) {
-  locale_t old = uselocale(utf8);
-  mbstate_t state{};
-  wchar_t c;
-  size_t used = mbrtowc(&c, text, n, &state);
-  uselocale(old);
-  return used == n && c <= 0x10FFFF ? static_cast<wint_t>(c) : WEOF;
+// The well-formed UTF-8 sequences of RFC 3629, by their first byte: the range of the second
+// byte; every further byte is 80..BF.
+struct SequenceRow {
+  unsigned char firstLow, firstHigh;
+  int bytes;
+  unsigned char secondLow, secondHigh;
+};
+constexpr SequenceRow SEQUENCES[] = {
+    {0xC2, 0xDF, 2, 0x80, 0xBF}, {0xE0, 0xE0, 3, 0xA0, 0xBF}, {0xE1, 0xEC, 3, 0x80, 0xBF},
+    {0xED, 0xED, 3, 0x80, 0x9F}, {0xEE, 0xEF, 3, 0x80, 0xBF}, {0xF0, 0xF0, 4, 0x90, 0xBF},
+    {0xF1, 0xF3, 4, 0x80, 0xBF}, {0xF4, 0xF4, 4, 0x80, 0x8F},
+};
+
+// The bytes of the character at text[at]: a well-formed sequence, or else the one byte.
+int CharacterBytes(const std::string& text, size_t at) {
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  for (const SequenceRow& row : SEQUENCES) {
+    if (byte(at) < row.firstLow || byte(at) > row.firstHigh) continue;
+    if (at + static_cast<size_t>(row.bytes) > text.size()) return 1;
+    if (byte(at + 1) < row.secondLow || byte(at + 1) > row.secondHigh) return 1;
+    for (int k = 2; k < row.bytes; ++k) {
+      if (byte(at + static_cast<size_t>(k)) < 0x80 || byte(at + static_cast<size_t>(k)) > 0xBF) {
+        return 1;
+      }
+    }
+    return row.bytes;
+  }
+  return 1;
+}
+
+// The character that the bytes text[0, n) are as one well-formed sequence, exactly, or -1.
+long CharacterOf(const char* text, size_t n) {
+  const std::string bytes(text, n);
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(bytes[i]); };
+  if (n == 1) return byte(0) < 0x80 ? byte(0) : -1;
+  if (n == 0 || CharacterBytes(bytes, 0) != static_cast<int>(n)) return -1;
+  long c = byte(0) & (0xFF >> (n + 1));
+  for (size_t i = 1; i < n; ++i) c = c << 6 | (byte(i) & 0x3F);
+  return c;
 }
 
 // Whether the word ends with a letter and a hyphen: some last 1 to 4 bytes before the hyphen
 // are one letter.
-bool EndsWithLetterAndHyphen(const std::string& word, locale_t utf8) {
+bool EndsWithLetterAndHyphen(const std::string& word) {
   size_t n = word.size();
   if (n < 2 || word[n - 1] != '-') return false;
   for (size_t size = 1; size <= 4 && size < n; ++size) {
-    wint_t c = CharacterOf(word.data() + n - 1 - size, size, utf8);
-    if (c != WEOF) return IsLetter(static_cast<char32_t>(c));
+    long c = CharacterOf(word.data() + n - 1 - size, size);
+    if (c >= 0) return IsLetter(static_cast<char32_t>(c));
   }
   return false;
 }
 
-bool StartsWithLowerCaseLetter(const char* text, locale_t utf8) {
+bool StartsWithLowerCaseLetter(const char* text) {
   size_t n = strlen(text);
   for (size_t size = 1; size <= 4 && size <= n; ++size) {
-    wint_t c = CharacterOf(text, size, utf8);
-    if (c != WEOF) return IsLowerCaseLetter(static_cast<char32_t>(c));
+    long c = CharacterOf(text, size);
+    if (c >= 0) return IsLowerCaseLetter(static_cast<char32_t>(c));
   }
   return false;
 }
@@ -104,8 +131,8 @@ bool EndsWithHyphen(const char* line) {
   return n > 0 && line[n - 1] == '-';
 }
 
-bool HyphenatedAcrossLines(const std::string& pending, const char* next, locale_t utf8) {
-  if (!EndsWithLetterAndHyphen(pending, utf8) || !StartsWithLowerCaseLetter(next, utf8)) {
+bool HyphenatedAcrossLines(const std::string& pending, const char* next) {
+  if (!EndsWithLetterAndHyphen(pending) || !StartsWithLowerCaseLetter(next)) {
     return false;
   }
   char word[BYTES];
@@ -140,36 +167,6 @@ std::string TextModeIn(const std::string& raw) {
     if (c != '\r') text += c;
   }
   return text;
-}
-
-// The well-formed UTF-8 sequences of RFC 3629, by their first byte: the range of the second
-// byte; every further byte is 80..BF.
-struct SequenceRow {
-  unsigned char firstLow, firstHigh;
-  int bytes;
-  unsigned char secondLow, secondHigh;
-};
-constexpr SequenceRow SEQUENCES[] = {
-    {0xC2, 0xDF, 2, 0x80, 0xBF}, {0xE0, 0xE0, 3, 0xA0, 0xBF}, {0xE1, 0xEC, 3, 0x80, 0xBF},
-    {0xED, 0xED, 3, 0x80, 0x9F}, {0xEE, 0xEF, 3, 0x80, 0xBF}, {0xF0, 0xF0, 4, 0x90, 0xBF},
-    {0xF1, 0xF3, 4, 0x80, 0xBF}, {0xF4, 0xF4, 4, 0x80, 0x8F},
-};
-
-// The bytes of the character at text[at]: a well-formed sequence, or else the one byte.
-int CharacterBytes(const std::string& text, size_t at) {
-  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-  for (const SequenceRow& row : SEQUENCES) {
-    if (byte(at) < row.firstLow || byte(at) > row.firstHigh) continue;
-    if (at + static_cast<size_t>(row.bytes) > text.size()) return 1;
-    if (byte(at + 1) < row.secondLow || byte(at + 1) > row.secondHigh) return 1;
-    for (int k = 2; k < row.bytes; ++k) {
-      if (byte(at + static_cast<size_t>(k)) < 0x80 || byte(at + static_cast<size_t>(k)) > 0xBF) {
-        return 1;
-      }
-    }
-    return row.bytes;
-  }
-  return 1;
 }
 
 std::vector<std::string> Characters(const std::string& text) {
@@ -218,7 +215,7 @@ std::string TextModeOut(const std::string& text) {
   return bytes;
 }
 
-int Pass(Input& in, Model& m, const ReformatOptions& options, locale_t utf8) {
+int Pass(Input& in, Model& m, const ReformatOptions& options) {
   const int shortMax = options.shortLineLimit + 1;
   Line cur, next;
   if (!in.ReadLine(cur)) return RF_EMPTY_INPUT;
@@ -272,7 +269,7 @@ int Pass(Input& in, Model& m, const ReformatOptions& options, locale_t utf8) {
       }
       if (options.keepLongLines && next.length + 100 > 1024) break;
       if (options.joinHyphens && lastEndsWithHyphen &&
-          HyphenatedAcrossLines(m.pending, next.text, utf8)) {
+          HyphenatedAcrossLines(m.pending, next.text)) {
         m.JoinWords(next.text);
       } else {
         m.SplitWords(next.text);
@@ -296,9 +293,8 @@ LiteralResult LiteralReformat(const std::string& input, const ReformatOptions& o
   std::string text = TextModeIn(input);
   if (text.empty()) return {RF_EMPTY_INPUT, ""};
   Input in{Characters(text)};
-  static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(nullptr));
   Model m;
-  int code = Pass(in, m, options, utf8);
+  int code = Pass(in, m, options);
   if (code < 0) return {code, ""};
   return {code, TextModeOut(m.out)};
 }

@@ -150,18 +150,6 @@ std::string WithUnixLineEnds(const std::string& crlfOutput) {
   return out;
 }
 
-// ASSERT_EQ on outputs of megabytes would print them whole and work out their difference for
-// minutes: only the first difference is shown, with its surroundings.
-void ExpectSameOutput(const std::string& actual, const std::string& expected) {
-  if (actual == expected) return;
-  size_t at = std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end()).first -
-              actual.begin();
-  size_t from = at < 300 ? 0 : at - 300;
-  ADD_FAILURE() << "outputs differ from byte " << at << " on (sizes " << actual.size() << " and "
-                << expected.size() << ")\nengine: " << testing::PrintToString(actual.substr(from, 400))
-                << "\nmodel:  " << testing::PrintToString(expected.substr(from, 400));
-}
-
 // The window's options most of the time, else the command's, at their edges and between.
 ReformatOptions RandomOptions(Dice& dice) {
   ReformatOptions options;

@@ -33,9 +33,7 @@ TEST_P(RunOptions, ProduceExactBytes) {
   const OptionCase& c = GetParam();
   RunResult r = ReformatInMemory(c.input, c.options);
   EXPECT_EQ(r.code, c.code);
-  if (c.code > 0) {
-    EXPECT_EQ(r.output, Crlf(c.expected));
-  }
+  if (c.code > 0) ExpectSameOutput(r.output, Crlf(c.expected));
 }
 
 std::string NameOf(const testing::TestParamInfo<OptionCase>& row) { return row.param.name; }
@@ -74,6 +72,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 const std::string LONG = Words(2000, 'u');
 const std::string MEGABYTE_LINE = Words(1'000'000, 'm');
+// The lines found ahead go in one stretch only up to the next step of the bar, a percent of the
+// input: blank lines after a case's lines make them all one step's.
+const std::string BLANK_TAIL(200'000, '\n');
 
 INSTANTIATE_TEST_SUITE_P(
     KeepLongLines, RunOptions,
@@ -94,6 +95,18 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{"of_923_characters_is_joined", KEEP_LONG,
                    A + "\n" + Words(923, 'k') + "\n" + B + "\n\n",
                    Joined(A + " " + Words(923, 'k') + " " + B) + "\n\n", 2},
+        // The same two after lines that join with no rule between them: they go in one stretch,
+        // which must stop before the long line. A CR LF line end is not a character.
+        OptionCase{"of_924_characters_after_lines_joined_at_once", KEEP_LONG,
+                   A + "\n" + B + "\n" + Words(924, 'k') + "\n" + C + "\n" + A + "\n\n" +
+                       BLANK_TAIL,
+                   Joined(A + " " + B) + "\n" + Words(924, 'k') + "\n" + Joined(C + " " + A) +
+                       "\n\n" + BLANK_TAIL,
+                   2},
+        OptionCase{"of_923_characters_after_lines_joined_at_once", KEEP_LONG,
+                   Crlf(A + "\n" + B + "\n" + Words(923, 'k') + "\n" + C + "\n\n" + BLANK_TAIL),
+                   Joined(A + " " + B + " " + Words(923, 'k') + " " + C) + "\n\n" + BLANK_TAIL,
+                   2},
         OptionCase{"inside_a_short_block_after_a_paragraph", KEEP_LONG,
                    A + "\none  two\n" + LONG + "\nthree  four\nfive\n",
                    A + "\none two\n" + LONG + "\nthree  four\nfive\n", 2},
@@ -116,6 +129,14 @@ INSTANTIATE_TEST_SUITE_P(
                    HEAD + "hyphenated" + TAIL + "\n\n", 2},
         OptionCase{"across_cr_lf_and_trailing_spaces", JOIN_HYPHENS,
                    HEAD + "hyph-  \r\nenated" + TAIL + "\r\n\r\n", HEAD + "hyphenated" + TAIL + "\n\n",
+                   2},
+        // Lines found together go on in one stretch, which must stop at each hyphen.
+        OptionCase{"in_lines_joined_at_once", JOIN_HYPHENS,
+                   Crlf(HEAD + "x\n" + HEAD + "x\n" + HEAD + "ab-  \ncd" + TAIL + "\n" + HEAD +
+                        "ef-\ngh" + TAIL + "\n\n" + BLANK_TAIL),
+                   Joined(HEAD + "x " + HEAD + "x " + HEAD + "abcd" + TAIL + " " + HEAD + "efgh" +
+                          TAIL) +
+                       "\n\n" + BLANK_TAIL,
                    2},
         OptionCase{"through_several_lines", JOIN_HYPHENS,
                    HEAD + "x\n" + HEAD + "ab-\ncd-\nef" + TAIL + "\n\n",

@@ -1,9 +1,11 @@
 #include "test_files.h"
 
+#include <gtest/gtest.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -93,4 +95,15 @@ RunResult ReformatInMemory(const std::string& input, const ReformatOptions& opti
   close(in);
   close(out);
   return result;
+}
+
+void ExpectSameOutput(const std::string& actual, const std::string& expected) {
+  if (actual == expected) return;
+  size_t at = std::mismatch(actual.begin(), actual.end(), expected.begin(), expected.end()).first -
+              actual.begin();
+  size_t from = at < 300 ? 0 : at - 300;
+  ADD_FAILURE() << "outputs differ from byte " << at << " on (sizes " << actual.size() << " and "
+                << expected.size() << ")\nengine:   "
+                << testing::PrintToString(actual.substr(from, 400))
+                << "\nexpected: " << testing::PrintToString(expected.substr(from, 400));
 }

@@ -44,6 +44,11 @@ std::string Joined(const std::string& text);
 // output is whatever had been written, since the engine deletes only files it opened by path.
 RunResult ReformatInMemory(const std::string& input, const ReformatOptions& options = {});
 
+// Fails the test when the engine's output differs from the expected bytes. EXPECT_EQ on
+// outputs of megabytes would print them whole and work out their difference for minutes: only
+// the first difference is shown, with its surroundings.
+void ExpectSameOutput(const std::string& actual, const std::string& expected);
+
 // An in-memory file holding bytes, read from its start.
 int MemoryFile(const std::string& bytes);
 std::string ReadDescriptor(int fd);

@@ -67,16 +67,19 @@ class LineReader {
   // Takes the lines after line, the one read last, that are already found by the search and
   // that take(text, length) accepts, and returns them as one stretch of bytes (their line ends
   // included; SCAN_SLACK bytes past it stay readable). It stops at the first line it refuses,
-  // at a line of LIMIT bytes or more (which may be too long for one piece), at one whose end
-  // would bring the read position to stopAt or past it, or where the search stopped. take sees
-  // each line's bytes before its newline, length of them (a CR before the newline included),
-  // and is meant to be cheap. The lines taken are not measured: they need no count.
+  // at a line of lengthLimit bytes or more, and at one of LIMIT or more in any case (it may be
+  // too long for one piece): a caller's own length limit so costs no test of its own. It stops
+  // at a line whose end would bring the read position to stopAt or past it, and where the
+  // search stopped. take sees each line's bytes before its newline, length of them (a CR
+  // before the newline included), and is meant to be cheap. The lines taken are not
+  // measured: they need no count.
   //
   // When line lies in the block, the stretch begins with it: the bytes between its text and
   // the next line are white space (its newline, a CR, trimmed spaces). Otherwise the stretch is
   // only the lines after it, possibly none.
   template <class Take>
-  size_t TakeLines(const TextLine& line, int64_t stopAt, Take take, const char** stretch);
+  size_t TakeLines(const TextLine& line, int64_t stopAt, size_t lengthLimit, Take take,
+                   const char** stretch);
 
   // Offset in the input of the first byte not handed out yet; it stops before a Ctrl-Z.
   int64_t Position() const { return base_ + static_cast<int64_t>(pos_); }
@@ -162,8 +165,9 @@ class LineReader {
 };
 
 template <class Take>
-size_t LineReader::TakeLines(const TextLine& line, int64_t stopAt, Take take,
+size_t LineReader::TakeLines(const TextLine& line, int64_t stopAt, size_t lengthLimit, Take take,
                              const char** stretch) {
+  if (lengthLimit > LIMIT) lengthLimit = LIMIT;
   const size_t start = held_ == &line ? static_cast<size_t>(line.text - block_) : pos_;
   size_t at = pos_;
   if (at < indexedTo_) {
@@ -179,7 +183,8 @@ size_t LineReader::TakeLines(const TextLine& line, int64_t stopAt, Take take,
       while (bits == 0 && ++k < indexWords_) bits = lineBits_[k];
       if (bits == 0) break;
       const size_t newline = indexFrom_ + 64 * k + static_cast<size_t>(__builtin_ctzll(bits));
-      if (newline >= newlineLimit || newline - at >= LIMIT || !take(block_ + at, newline - at)) {
+      if (newline >= newlineLimit || newline - at >= lengthLimit ||
+          !take(block_ + at, newline - at)) {
         break;
       }
       at = newline + 1;

@@ -79,10 +79,11 @@ inline bool MayEndWithHyphen(const TextLine& line) {
 
 // MayEndWithHyphen for a line as it lies in the input that JoinsParagraph accepted, so that it
 // does not start with a CR: the last byte before a CR and the newline decides, unless it is a
-// space.
+// space. Lines of text end in all sorts of bytes, so a test on the kind of byte would go one
+// way or the other by chance; a hyphen or a space at the end is rare, and only those go on.
 inline bool InputLineMayEndWithHyphen(const char* text, size_t length) {
-  const char* last = text + length - 1;
-  last -= *last == '\r';
-  if (*last != ' ') return *last == '-';
-  return MayEndWithHyphen(text, length);
+  char last = text[length - 1];
+  if (last == '\r') last = text[length - 2];
+  if ((last == '-') | (last == ' ')) return MayEndWithHyphen(text, length);
+  return false;
 }

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -214,6 +215,7 @@ struct StretchCase {
   std::string stretch;            // after the first line is read
   std::vector<std::string> seen;  // each line take was asked about, as it saw it
   std::string nextLine;           // what ReadLine hands out after the stretch
+  size_t lengthLimit = SIZE_MAX;  // the caller's own
 };
 
 void PrintTo(const StretchCase& row, std::ostream* os) { *os << row.name; }
@@ -234,7 +236,7 @@ TEST_P(TakeLinesTable, TakesFoundLinesUntilRefusedOrStopped) {
   std::vector<std::string> seen;
   const char* stretch = nullptr;
   size_t length = reader.TakeLines(
-      line, c.stopAt,
+      line, c.stopAt, c.lengthLimit,
       [&](const char* text, size_t count) {
         seen.emplace_back(text, count);
         return text[0] != '#';
@@ -262,6 +264,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "b\n"},
         StretchCase{"line_of_more_than_one_piece_is_left", "a\n" + std::string(1023, 'x') + "\n",
                     INT64_MAX, "a\n", {}, std::string(1023, 'x')},
+        // The caller's limit counts a CR before the newline; a line of it is left, unasked.
+        StretchCase{"stops_at_a_line_of_the_callers_length_limit", "a\nbb\ncc\r\nddd\n",
+                    INT64_MAX, "a\nbb\n", {"bb"}, "cc\n", 3},
+        StretchCase{"limit_past_one_piece_still_leaves_the_longer_line",
+                    "a\n" + std::string(1023, 'x') + "\n", INT64_MAX, "a\n", {},
+                    std::string(1023, 'x'), 5000},
         StretchCase{"stops_where_the_search_stopped", std::string("a\nb\nc\0d\ne\n", 11),
                     INT64_MAX, "a\nb\n", {"b"}, "c"}),
     [](const testing::TestParamInfo<StretchCase>& row) { return std::string(row.param.name); });

@@ -28,34 +28,6 @@ ResultCode ReformatRun::Run(ProgressBar* bar, int inFd, int outFd, const Reforma
   return code;
 }
 
-namespace {
-
-// LineReader::TakeLines as a call of its own: its loop then has the registers to itself.
-template <class Take>
-[[gnu::noinline]] size_t TakeLinesApart(LineReader& reader, const TextLine& line, int64_t stopAt,
-                                        size_t lengthLimit, Take take, const char** stretch) {
-  return reader.TakeLines(line, stopAt, lengthLimit, take, stretch);
-}
-
-}  // namespace
-
-template <bool KEEP_LONG, bool JOIN_HYPHENS>
-inline size_t ReformatRun::TakeJoinedLines(const TextLine& next, const char** stretch) {
-  // With the options on, the lines they would decide otherwise are left to the pass: a long
-  // line by the length limit, which costs nothing more, and one that may end with a hyphen.
-  const size_t lengthLimit = KEEP_LONG ? LONG_LINE_MAX : SIZE_MAX;
-  const auto take = [](const char* text, size_t count) {
-    return JoinsParagraph(text, count) &&
-           !(JOIN_HYPHENS && InputLineMayEndWithHyphen(text, count));
-  };
-  // The hyphen test needs more registers than the pass has free around the loop, which would
-  // then keep its values on the stack: with it, the loop is a call of its own.
-  if constexpr (JOIN_HYPHENS) {
-    return TakeLinesApart(reader_, next, progress_.NextStep(), lengthLimit, take, stretch);
-  }
-  return reader_.TakeLines(next, progress_.NextStep(), lengthLimit, take, stretch);
-}
-
 template <bool KEEP_LONG, bool JOIN_HYPHENS>
 inline bool ReformatRun::JoinLines(TextLine& next, bool afterHyphen) {
   const bool rejoin = JOIN_HYPHENS && afterHyphen && RejoinsHyphenatedWord(output_.PendingWord(),
@@ -69,9 +41,16 @@ inline bool ReformatRun::JoinLines(TextLine& next, bool afterHyphen) {
   }
   // The lines that would be split into words one by one with nothing else happening in between
   // go in one call; the line that brings the bar to its next step is left to ReadLine, which
-  // moves the bar.
+  // moves the bar. With the options on, the lines they would decide otherwise are left to it
+  // too: a long line by the length limit, which costs no test of its own.
   const char* stretch;
-  const size_t length = TakeJoinedLines<KEEP_LONG, JOIN_HYPHENS>(next, &stretch);
+  const size_t length = reader_.TakeLines(
+      next, progress_.NextStep(), KEEP_LONG ? LONG_LINE_MAX : SIZE_MAX,
+      [](const char* text, size_t count) {
+        return JoinsParagraph(text, count) &&
+               !(JOIN_HYPHENS && InputLineMayEndWithHyphen(text, count));
+      },
+      &stretch);
   if (stretch == next.text) {
     // The stretch begins with next, whose words went already when it was rejoined.
     const size_t skip = rejoin ? static_cast<size_t>(next.length) : 0;

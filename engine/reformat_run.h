@@ -42,10 +42,6 @@ class ReformatRun {
   // Returns whether the last line handed on may.
   template <bool KEEP_LONG, bool JOIN_HYPHENS>
   [[gnu::always_inline]] bool JoinLines(TextLine& next, bool afterHyphen);
-  // The lines after next that JoinLines hands on with it in one stretch (see
-  // LineReader::TakeLines).
-  template <bool KEEP_LONG, bool JOIN_HYPHENS>
-  [[gnu::always_inline]] size_t TakeJoinedLines(const TextLine& next, const char** stretch);
   // Reads the next line and reports the read position to the bar. Nearly every line of a run
   // passes here, so it is always inlined.
   [[gnu::always_inline]] bool ReadLine(TextLine& line) {

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "utf8_sequence.h"
+
 namespace {
 
 struct CodeRange {
@@ -22,8 +24,6 @@ bool InRanges(const CodeRange (&ranges)[N], char32_t c) {
   return after != std::begin(ranges) && c <= (after - 1)->last;
 }
 
-bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
-
 }  // namespace
 
 bool IsLetter(char32_t c) { return InRanges(LETTERS, c); }
@@ -34,24 +34,11 @@ char32_t FirstCharacter(const char* text, size_t length) {
   if (length == 0) return NOT_A_CHARACTER;
   const auto* b = reinterpret_cast<const unsigned char*>(text);
   if (b[0] < 0x80) return b[0];
-  size_t size;
-  char32_t c;
-  char32_t least;
-  if (b[0] >= 0xC2 && b[0] <= 0xDF) {
-    size = 2, c = b[0] & 0x1F, least = 0x80;
-  } else if (b[0] >= 0xE0 && b[0] <= 0xEF) {
-    size = 3, c = b[0] & 0x0F, least = 0x800;
-  } else if (b[0] >= 0xF0 && b[0] <= 0xF4) {
-    size = 4, c = b[0] & 0x07, least = 0x10000;
-  } else {
-    return NOT_A_CHARACTER;
-  }
-  if (length < size) return NOT_A_CHARACTER;
-  for (size_t i = 1; i < size; ++i) {
-    if (!IsContinuation(b[i])) return NOT_A_CHARACTER;
-    c = c << 6 | (b[i] & 0x3F);
-  }
-  if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return NOT_A_CHARACTER;
+  const size_t size = WellFormedLength(b, length);
+  if (size == 1) return NOT_A_CHARACTER;
+  static constexpr unsigned char LEAD_BITS[] = {0, 0, 0x1F, 0x0F, 0x07};
+  char32_t c = b[0] & LEAD_BITS[size];
+  for (size_t i = 1; i < size; ++i) c = c << 6 | (b[i] & 0x3F);
   return c;
 }
 
@@ -64,10 +51,8 @@ char32_t LastCharacter(const char* text, size_t length) {
     if (!IsContinuation(b[start])) break;
   }
   if (start == length) return NOT_A_CHARACTER;
-  const size_t size = length - start;
-  const char32_t c = FirstCharacter(text + start, size);
-  if (c == NOT_A_CHARACTER) return c;
   // The sequence must take exactly the bytes up to the end.
-  const size_t expected = c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
-  return expected == size ? c : NOT_A_CHARACTER;
+  const size_t size = length - start;
+  if (WellFormedLength(b + start, size) != size) return NOT_A_CHARACTER;
+  return FirstCharacter(text + start, size);
 }

@@ -197,6 +197,8 @@ bool LineReader::ReadLineInPieces(TextLine& line) {
   if (opened > 0) closeBroken();
   if (failed_ || characters == 0) return false;
   line.text = line.storage;
+  line.goesOn = !newline && characters == LIMIT;
+  line.cutAtNul = textEnd != NO_NUL;
   line.length = static_cast<int>(textEnd == NO_NUL ? stored : textEnd);
   line.surplus = line.length - static_cast<int>(textEnd == NO_NUL ? characters : textCharacters);
   return true;

@@ -28,6 +28,12 @@ struct TextLine {
   // length minus the characters: unchanged when spaces are trimmed, 0 for ASCII.
   int surplus = 0;
   char storage[LINE_BYTES_MAX + SCAN_SLACK];
+  // Only for a line whose text does not end with its newline, which only the general read hands
+  // out (the fast ones never set them): whether the read stopped at LINE_BUFFER_SIZE - 1
+  // characters, so that the input line goes on in the next read, and whether a NUL ended the
+  // text, so that the bytes read after it are not in the text.
+  bool goesOn = false;
+  bool cutAtNul = false;
 };
 
 // Reads lines from a descriptor as a text-mode stream would deliver them to a line read of

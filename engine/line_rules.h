@@ -21,6 +21,15 @@ inline bool EndsWithNewline(const TextLine& line) {
   return line.length > 0 && line.text[line.length - 1] == '\n';
 }
 
+// Whether the input line that line was read from goes on in the next read: line is a piece of
+// it, LINE_BUFFER_SIZE - 1 characters read before its newline.
+inline bool GoesOnInNextRead(const TextLine& line) {
+  return !EndsWithNewline(line) && line.goesOn;
+}
+
+// Whether a NUL ended line's text before its newline: the rest of what was read is hidden.
+inline bool CutAtNul(const TextLine& line) { return !EndsWithNewline(line) && line.cutAtNul; }
+
 // TrimLineEnd for a line that may end in spaces, be empty or lack its newline.
 int TrimSpacesBeforeNewline(TextLine& line);
 

@@ -3,6 +3,7 @@
 #include "reformat_run.h"
 
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "line_rules.h"
@@ -141,13 +142,57 @@ ResultCode ReformatRun::Pass(bool* firstLineRead) {
   }
 }
 
+namespace {
+
+// Emits count spaces, a block at a time: spaces held back may span several pieces of a line.
+void EmitSpaces(WordOutput& output, size_t count) {
+  char spaces[64];
+  memset(spaces, ' ', sizeof spaces);
+  for (; count > sizeof spaces; count -= sizeof spaces) output.EmitBytes(spaces, sizeof spaces);
+  output.EmitBytes(spaces, count);
+}
+
+}  // namespace
+
 bool ReformatRun::KeepLongLine(TextLine*& cur, TextLine*& next, ResultCode* end) {
-  output_.EmitLine(*cur);
-  while (!EndsWithNewline(*cur)) {
+  // The spaces that end the pieces emitted so far: they go out only when text follows them in
+  // a later piece, not when the line's newline does.
+  size_t heldSpaces = 0;
+  // Once a NUL has ended the line's text, its later pieces are read and dropped.
+  bool hidden = false;
+  const auto keep = [&](const TextLine& piece) {
+    if (hidden) return;
+    if (GoesOnInNextRead(piece) && !CutAtNul(piece)) {
+      size_t text = static_cast<size_t>(piece.length);
+      while (text > 0 && piece.text[text - 1] == ' ') --text;
+      if (text > 0) {
+        EmitSpaces(output_, heldSpaces);
+        output_.EmitBytes(piece.text, text);
+        heldSpaces = 0;
+      }
+      heldSpaces += static_cast<size_t>(piece.length) - text;
+      return;
+    }
+    // The last piece comes trimmed: a lone newline is what is left of spaces before it.
+    if (piece.length != 1 || piece.text[0] != '\n') EmitSpaces(output_, heldSpaces);
+    heldSpaces = 0;
+    output_.EmitLine(piece);
+    // Nothing more of the line shows: this piece was its last, or a NUL ended its text.
+    hidden = true;
+  };
+  for (;;) {
+    keep(*cur);
+    if (!GoesOnInNextRead(*cur)) return true;
     std::swap(cur, next);
-    output_.EmitLine(*cur);
     if (!ReadLine(*next)) {
-      *end = reader_.Failed() ? RF_READ_ERROR : RF_DONE;
+      if (reader_.Failed()) {
+        *end = RF_READ_ERROR;
+        return false;
+      }
+      // A piece at the input's end has no newline after it to lose its spaces to.
+      keep(*cur);
+      EmitSpaces(output_, heldSpaces);
+      *end = RF_DONE;
       return false;
     }
     TrimLineEnd(*next);
@@ -157,5 +202,4 @@ bool ReformatRun::KeepLongLine(TextLine*& cur, TextLine*& next, ResultCode* end)
       return false;
     }
   }
-  return true;
 }

@@ -33,9 +33,10 @@ class ReformatRun {
   // alone, not for whatever the pass would be inlined into.
   template <bool KEEP_LONG, bool JOIN_HYPHENS>
   [[gnu::noinline]] ResultCode Pass(bool* firstLineRead);
-  // Copies a line too long for the rules, cur, with the pieces of it that follow, each as it
-  // is. Returns true with cur its last piece and next the line after it, or false with *end
-  // telling how the run ends.
+  // Copies a line too long for the rules, cur, with the pieces of it that follow, as one line:
+  // without the spaces before its newline, and only up to a NUL, as every line. Returns true
+  // with cur its last piece and next the line after it, or false with *end telling how the run
+  // ends.
   bool KeepLongLine(TextLine*& cur, TextLine*& next, ResultCode* end);
   // Hands the words of next, a line that continues the paragraph, and of the lines after it that
   // go the same way, to the output. afterHyphen: the line before next may end with a hyphen.

@@ -218,6 +218,53 @@ TEST(Differential, SequencesAtTheLimitsMatchModel) {
   }
 }
 
+// Kept lines of 925 to 3000 characters, read in pieces of 1023: spaces that end a piece before
+// the last, or the line, or fill whole pieces, and NULs at the piece ends and anywhere in the
+// line, among lines that join, short lines and the end of the input.
+TEST(Differential, KeptLongLinesInPiecesMatchModel) {
+  Dice dice(20261220);
+  const int lengths[] = {925, 1000, 1022, 1023, 1024, 1025, 1500, 2045, 2046, 2047, 2048, 3000};
+  const std::string longLine = "long line " + std::string(50, 'l');
+  const std::string before[] = {"", "ab\n", longLine + "\n", longLine + "\n" + longLine + "\n"};
+  const std::string after[] = {"",
+                               "\n",
+                               "   \n",
+                               "\nab  c\nde\n",
+                               "\n" + longLine + "\n" + longLine + "\n\n",
+                               "\n" + std::string(1100, ' ') + "\nab\n",
+                               "\n" + std::string(1500, 'z') + "\n\t\n"};
+  for (int length : lengths) {
+    for (int round = 0; round < 40; ++round) {
+      const Script script = static_cast<Script>(dice.Below(3));
+      // Spaces of the line's end: none, up to a piece's end, a few, or whole pieces of them.
+      const int pieceEnd = 1023 * (1 + dice.Below(2));
+      int spaces = 0;
+      switch (dice.Below(4)) {
+        case 0: break;
+        case 1: spaces = pieceEnd < length ? length - pieceEnd + 1 + dice.Below(3) : 1; break;
+        case 2: spaces = 1 + dice.Below(5); break;
+        default: spaces = dice.Below(length); break;
+      }
+      std::string line =
+          WordsOf(dice, script, length - spaces) + std::string(static_cast<size_t>(spaces), ' ');
+      if (dice.OneIn(3)) {
+        // A NUL at a piece's end or anywhere (at a byte, so in UTF-8 text maybe inside a letter).
+        const int at[] = {0, 1021, 1022, 1023, 1024, 2045, 2046, 2047, dice.Below(length), length};
+        line.insert(std::min(static_cast<size_t>(at[dice.Below(std::size(at))]), line.size()), 1,
+                    '\0');
+      }
+      const std::string input = before[dice.Below(std::size(before))] + line +
+                                after[dice.Below(std::size(after))];
+      ReformatOptions options{.keepLongLines = true};
+      options.shortLineLimit = dice.OneIn(3) ? 1 : dice.OneIn(2) ? 49 : 900;
+      options.joinHyphens = dice.OneIn(2);
+      SCOPED_TRACE("length " + std::to_string(length) + ", round " + std::to_string(round));
+      ExpectSameAsModel(input, options);
+      if (HasFatalFailure()) return;
+    }
+  }
+}
+
 // Long enough that output crosses many check points and input many read blocks.
 TEST(Differential, LargeDocumentMatchesModel) {
   Dice dice(7);

@@ -116,6 +116,49 @@ INSTANTIATE_TEST_SUITE_P(
                    MEGABYTE_LINE + "\nend\n", 2}),
     NameOf);
 
+// A kept line is one line, whatever pieces it is read in: its trailing spaces go even where
+// they end a piece before the last, and a NUL hides the rest of the whole line, its newline
+// included, as on every line.
+const std::string X1022 = std::string(1022, 'x');
+const std::string Y925 = std::string(925, 'y');
+const std::string Y1000 = std::string(1000, 'y');
+const std::string Y1030 = std::string(1030, 'y');
+const std::string SPACES_1100(1100, ' ');
+const std::string SPACES_2100(2100, ' ');
+constexpr ReformatOptions KEEP_LONG_SHORT_1{.shortLineLimit = 1, .keepLongLines = true};
+
+INSTANTIATE_TEST_SUITE_P(
+    KeptLineInPieces, RunOptions,
+    testing::Values(
+        OptionCase{"loses_a_space_that_ends_the_first_piece", KEEP_LONG, X1022 + " \nb\n",
+                   X1022 + "\nb\n", 2},
+        OptionCase{"loses_a_space_that_ends_the_first_piece_before_cr_lf", KEEP_LONG,
+                   X1022 + " \r\nb\r\n", X1022 + "\nb\n", 2},
+        OptionCase{"of_spaces_only_becomes_an_empty_line", KEEP_LONG, SPACES_1100 + "\nab\n",
+                   "\nab\n", 2},
+        OptionCase{"loses_spaces_through_a_piece_of_spaces_only", KEEP_LONG,
+                   "x" + SPACES_2100 + "\n" + A + "\n", "x\n" + A + "\n", 2},
+        OptionCase{"keeps_spaces_through_a_piece_of_spaces_only_before_text", KEEP_LONG,
+                   "x" + SPACES_2100 + "y  \n" + A + "\n", "x" + SPACES_2100 + "y\n" + A + "\n",
+                   2},
+        OptionCase{"at_the_end_without_newline_keeps_its_spaces", KEEP_LONG,
+                   A + "\n\n" + X1022 + SPACES_1100, A + "\n\n" + X1022 + SPACES_1100, 2},
+        OptionCase{"hides_the_pieces_after_a_nul", KEEP_LONG,
+                   Y1030 + std::string(1, '\0') + std::string(1015, 'y') + "zz  w\n",
+                   Y1030, 2},
+        OptionCase{"hides_the_pieces_after_a_nul_in_its_first_piece", KEEP_LONG,
+                   Y1000 + std::string(1, '\0') + std::string(3000, 'y') + "\nab\n",
+                   Y1000 + "ab\n", 2},
+        OptionCase{"keeps_the_spaces_before_a_nul_at_a_piece_start", KEEP_LONG,
+                   X1022 + " " + std::string(1, '\0') + "zz\nab\n", X1022 + " ab\n", 2},
+        OptionCase{"with_a_nul_is_followed_by_lines_reformatted_as_usual", KEEP_LONG_SHORT_1,
+                   Y925 + std::string(1, '\0') + "\nab  c\nde\n", Y925 + "ab c de", 1},
+        OptionCase{"with_a_nul_in_pieces_is_followed_by_lines_reformatted_as_usual",
+                   KEEP_LONG_SHORT_1,
+                   Y1030 + std::string(1, '\0') + std::string(1500, 'y') + "\nab  c\nde\n",
+                   Y1030 + "ab c de", 1}),
+    NameOf);
+
 const std::string HEAD = Words(55, 'a') + " ";
 const std::string TAIL = " " + Words(55, 'h');
 

@@ -140,10 +140,12 @@ bool HyphenatedAcrossLines(const std::string& pending, const char* next) {
   return pending.size() - 1 + strlen(word) <= 4092;
 }
 
-// A line as read: its text up to its first NUL, as a C string, and the characters of that text.
+// A line as read: its text up to its first NUL, as a C string, and the characters of that text;
+// start is where in the input its first character lies.
 struct Line {
   char text[BYTES] = "";
   int length = 0;
+  size_t start = 0;
 };
 
 int TrimLineEnd(Line& line) {
@@ -187,6 +189,7 @@ struct Input {
 
   bool ReadLine(Line& line) {
     if (next == characters.size()) return false;
+    line.start = next;
     std::string text;
     int length = 0;
     bool nul = false;
@@ -203,6 +206,23 @@ struct Input {
     strcpy(line.text, text.c_str());
     line.length = length;
     return true;
+  }
+
+  // The whole input line from the character at start on, however many reads it takes, up to and
+  // with its newline: its text ends at its first NUL, and otherwise loses the spaces before its
+  // newline. Reading goes on after it.
+  std::string ReadWholeLine(size_t start) {
+    std::string text;
+    bool nul = false, newline = false;
+    for (next = start; next < characters.size() && !newline;) {
+      const std::string& c = characters[next++];
+      if (c == std::string(1, '\0')) nul = true;
+      newline = c == "\n";
+      if (!nul && !newline) text += c;
+    }
+    if (nul || !newline) return text;
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text + "\n";
   }
 };
 
@@ -237,14 +257,11 @@ int Pass(Input& in, Model& m, const ReformatOptions& options) {
     int nextLen = next.length;
     if (curLen + 100 > 1024) {
       if (!options.keepLongLines) return RF_LINES_TOO_LONG;
-      m.Emit(cur.text, strlen(cur.text));
-      while (strlen(cur.text) == 0 || cur.text[strlen(cur.text) - 1] != '\n') {
-        cur = next;
-        m.Emit(cur.text, strlen(cur.text));
-        if (!in.ReadLine(next)) return RF_DONE;
-        TrimLineEnd(next);
-      }
-      cur = next;
+      // Kept from the piece that was measured to the end of its line, the next line read anew.
+      const std::string whole = in.ReadWholeLine(cur.start);
+      m.Emit(whole.data(), whole.size());
+      if (!in.ReadLine(cur)) return RF_DONE;
+      TrimLineEnd(cur);
       shortAfterLong = 0;
       continue;
     }

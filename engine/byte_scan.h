@@ -9,8 +9,6 @@
 #include <cstring>
 #include <span>
 
-#include "utf8_sequence.h"
-
 // How far past their ends the buffers handed to the scans below must stay readable (sources)
 // and writable (destinations), so that their last block needs no byte loop.
 constexpr size_t SCAN_SLACK = 64;

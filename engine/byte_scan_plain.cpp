@@ -2,6 +2,7 @@
 // that any processor runs, and that the tests compare the vector flavours with.
 #include "byte_scan.h"
 #include "byte_scan_flavours.h"
+#include "utf8.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ size_t AfterLastSpace(const char* out, size_t n) {
 size_t CountCharacters(const char* src, size_t n) {
   const auto* bytes = reinterpret_cast<const unsigned char*>(src);
   size_t characters = 0;
-  for (size_t i = 0; i < n; ++characters) i += WellFormedLength(bytes + i, n - i);
+  for (size_t i = 0; i < n; ++characters) i += utf8::CharacterLength(bytes + i, n - i);
   return characters;
 }
 

@@ -6,6 +6,7 @@
 
 #include "byte_scan.h"
 #include "byte_scan_flavours.h"
+#include "utf8.h"
 
 namespace {
 
@@ -185,7 +186,7 @@ size_t CountCharacters(const char* src, size_t n) {
       continue;
     }
     for (const size_t end = i + block; i < end; ++characters) {
-      i += WellFormedLength(bytes + i, n - i);
+      i += utf8::CharacterLength(bytes + i, n - i);
     }
   }
   return characters;

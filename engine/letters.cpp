@@ -1,11 +1,11 @@
-// Letter classes by binary search in the generated range tables, and the two decodings of a
-// single UTF-8 sequence. Keeps nothing.
+// Letter classes by binary search in the generated range tables, and the characters at a text's
+// two ends. Keeps nothing.
 #include "letters.h"
 
 #include <algorithm>
 #include <iterator>
 
-#include "utf8_sequence.h"
+#include "utf8.h"
 
 namespace {
 
@@ -33,13 +33,8 @@ bool IsLowerCaseLetter(char32_t c) { return InRanges(LOWER_CASE_LETTERS, c); }
 char32_t FirstCharacter(const char* text, size_t length) {
   if (length == 0) return NOT_A_CHARACTER;
   const auto* b = reinterpret_cast<const unsigned char*>(text);
-  if (b[0] < 0x80) return b[0];
-  const size_t size = WellFormedLength(b, length);
-  if (size == 1) return NOT_A_CHARACTER;
-  static constexpr unsigned char LEAD_BITS[] = {0, 0, 0x1F, 0x0F, 0x07};
-  char32_t c = b[0] & LEAD_BITS[size];
-  for (size_t i = 1; i < size; ++i) c = c << 6 | (b[i] & 0x3F);
-  return c;
+  const size_t size = utf8::SequenceLength(b, length);
+  return size == 0 ? NOT_A_CHARACTER : utf8::Decode(b, size);
 }
 
 char32_t LastCharacter(const char* text, size_t length) {
@@ -48,11 +43,10 @@ char32_t LastCharacter(const char* text, size_t length) {
   // A sequence is at most 4 bytes: its lead and up to 3 continuation bytes.
   while (start > 0 && length - start < 4) {
     --start;
-    if (!IsContinuation(b[start])) break;
+    if (!utf8::IsContinuation(b[start])) break;
   }
-  if (start == length) return NOT_A_CHARACTER;
   // The sequence must take exactly the bytes up to the end.
   const size_t size = length - start;
-  if (WellFormedLength(b + start, size) != size) return NOT_A_CHARACTER;
-  return FirstCharacter(text + start, size);
+  if (size == 0 || utf8::SequenceLength(b + start, size) != size) return NOT_A_CHARACTER;
+  return utf8::Decode(b + start, size);
 }

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "utf8.h"
+
 namespace {
 
 constexpr char CTRL_Z = 0x1A;
@@ -182,7 +184,7 @@ bool LineReader::ReadLineInPieces(TextLine& line) {
       }
       continue;
     }
-    const SequenceStart start = StartOf(c);
+    const utf8::SequenceStart start = utf8::StartOf(c);
     if (start.length == 1) {
       ++characters;
       newline = c == '\n';

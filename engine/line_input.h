@@ -8,7 +8,7 @@
 #include "byte_scan.h"
 
 // The characters a line read takes, its terminating NUL included: a longer line comes in pieces
-// of LINE_BUFFER_SIZE - 1 characters. A character is a UTF-8 sequence or a byte (byte_scan.h).
+// of LINE_BUFFER_SIZE - 1 characters. A character is a UTF-8 sequence or a byte (utf8.h).
 constexpr int LINE_BUFFER_SIZE = 1024;
 // The bytes a line or a piece takes at most: every character a sequence of 4 bytes.
 constexpr int LINE_BYTES_MAX = 4 * (LINE_BUFFER_SIZE - 1);

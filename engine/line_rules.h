@@ -4,7 +4,7 @@
 
 #include "line_input.h"
 
-// Lengths are in characters (a UTF-8 sequence or a byte, byte_scan.h), the newline included.
+// Lengths are in characters (a UTF-8 sequence or a byte, utf8.h), the newline included.
 // A line of at most this length is short unless a run sets its own limit.
 constexpr int SHORT_LINE_MAX = 50;
 constexpr int LONG_LINE_MAX = 924;  // the longest current line a pass accepts

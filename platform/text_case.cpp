@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "ascii_case.h"
-#include "utf8_text.h"
+#include "utf8.h"
 
 namespace {
 
@@ -35,18 +35,18 @@ char32_t UpperLetter(char32_t letter) {
 void UpperCaseText(char* text, std::size_t size) {
   auto* bytes = reinterpret_cast<unsigned char*>(text);
   for (std::size_t i = 0; i < size;) {
-    std::size_t length = Utf8SequenceLength(bytes + i, size - i);
+    std::size_t length = utf8::SequenceLength(bytes + i, size - i);
     if (length == 0) {
       ++i;
     } else if (length == 1) {
       bytes[i] = UpperAscii(bytes[i]);
       ++i;
     } else {
-      char32_t letter = DecodeUtf8(bytes + i, length);
+      char32_t letter = utf8::Decode(bytes + i, length);
       unsigned char upper[4];
       // A capital of another length would move every byte after it, and AnsiUpper works in
       // place on its caller's buffer.
-      if (EncodeUtf8(UpperLetter(letter), upper) == length) std::memcpy(bytes + i, upper, length);
+      if (utf8::Encode(UpperLetter(letter), upper) == length) std::memcpy(bytes + i, upper, length);
       i += length;
     }
   }

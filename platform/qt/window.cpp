@@ -11,10 +11,10 @@
 #include <unordered_set>
 
 #include "../control_library.h"
-#include "../utf8_text.h"
 #include "../win_messages.h"
 #include "../win_styles.h"
 #include "../win_user.h"
+#include "utf8.h"
 
 namespace {
 
@@ -136,13 +136,13 @@ QString FromAnsi(LPCSTR text) {
   std::size_t size = std::strlen(text);
   result.reserve(static_cast<qsizetype>(size));
   for (std::size_t i = 0; i < size;) {
-    std::size_t length = Utf8SequenceLength(bytes + i, size - i);
+    std::size_t length = utf8::SequenceLength(bytes + i, size - i);
     if (length == 0) {
       result += QChar(static_cast<char16_t>(STRAY_BYTE_BASE + bytes[i]));
       ++i;
       continue;
     }
-    char32_t codePoint = DecodeUtf8(bytes + i, length);
+    char32_t codePoint = utf8::Decode(bytes + i, length);
     if (QChar::requiresSurrogates(codePoint)) {
       result += QChar(QChar::highSurrogate(codePoint));
       result += QChar(QChar::lowSurrogate(codePoint));
@@ -162,15 +162,15 @@ std::string ToAnsi(const QString& text, std::size_t limit) {
     unsigned char encoded[4];
     std::size_t length;
     if (QChar::isHighSurrogate(unit) && i + 1 < size && text.at(i + 1).isLowSurrogate()) {
-      length = EncodeUtf8(QChar::surrogateToUcs4(unit, text.at(i + 1).unicode()), encoded);
+      length = utf8::Encode(QChar::surrogateToUcs4(unit, text.at(i + 1).unicode()), encoded);
       ++i;
     } else if (unit >= STRAY_BYTE_BASE + 0x80 && unit <= STRAY_BYTE_BASE + 0xFF) {
       encoded[0] = static_cast<unsigned char>(unit - STRAY_BYTE_BASE);
       length = 1;
     } else if (QChar::isSurrogate(unit)) {
-      length = EncodeUtf8(QChar::ReplacementCharacter, encoded);
+      length = utf8::Encode(QChar::ReplacementCharacter, encoded);
     } else {
-      length = EncodeUtf8(unit, encoded);
+      length = utf8::Encode(unit, encoded);
     }
     if (bytes.size() + length > limit) break;
     bytes.append(reinterpret_cast<const char*>(encoded), length);

@@ -8,7 +8,7 @@
 
 #include "command_line.h"
 #include "dialog_units.h"
-#include "utf8_text.h"
+#include "utf8.h"
 #include "win_kernel.h"
 #include "win_user.h"
 #include "window_class.h"
@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 std::string EncodeCodePoint(char32_t codePoint) {
   unsigned char bytes[4];
-  return std::string(reinterpret_cast<const char*>(bytes), EncodeUtf8(codePoint, bytes));
+  return std::string(reinterpret_cast<const char*>(bytes), utf8::Encode(codePoint, bytes));
 }
 
 // Over every code point: the capital has the letter's length and is well-formed, and no two
@@ -74,7 +74,7 @@ TEST(AnsiUpperAllCodePoints, keeps_length_and_form_and_is_one_to_one) {
     std::string upper = text;
     AnsiUpper(upper.data());
     ASSERT_EQ(upper.size(), text.size()) << std::hex << codePoint;
-    ASSERT_EQ(Utf8SequenceLength(reinterpret_cast<const unsigned char*>(upper.data()), upper.size()),
+    ASSERT_EQ(utf8::SequenceLength(reinterpret_cast<const unsigned char*>(upper.data()), upper.size()),
               upper.size())
         << std::hex << codePoint;
     if (upper == text) continue;
@@ -95,7 +95,7 @@ class Utf8Sequence : public testing::TestWithParam<SequenceRow> {};
 
 TEST_P(Utf8Sequence, is_well_formed_only_within_bounds) {
   const std::string& bytes = GetParam().Bytes;
-  EXPECT_EQ(Utf8SequenceLength(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()),
+  EXPECT_EQ(utf8::SequenceLength(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()),
             GetParam().Length);
 }
 

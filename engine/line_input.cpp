@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cassert>
 #include <cerrno>
 #include <cstring>
@@ -23,7 +24,7 @@ void LineReader::Start(int fd, int64_t startOffset) {
   ended_ = failed_ = false;
   error_ = 0;
   held_ = nullptr;
-  carried_ = 0;
+  carried_ = carryAt_ = 0;
   indexFrom_ = indexedTo_ = indexWords_ = 0;
 }
 
@@ -69,17 +70,17 @@ void LineReader::HandOutCounted(TextLine& line, size_t length, size_t next) {
 
 // No line end found ahead, or a line too long for one piece: search the block on, or read the
 // line the general way.
-bool LineReader::ReadLineOtherwise(TextLine& line) {
-  if (carried_ > 0) return ReadLineInPieces(line);
+LineRead LineReader::ReadLineOtherwise(TextLine& line) {
+  if (carryAt_ < carried_) return ReadLineInPieces(line);
   if (pos_ >= indexedTo_ && pos_ < end_) {
     IndexLines();
-    if (pos_ < indexedTo_ && HandOutFound(line)) return true;
+    if (pos_ < indexedTo_ && HandOutFound(line)) return LineRead::LINE;
   }
   return ReadLineInPlace(line);
 }
 
 // A line outside the found ones: still handed out in place when it lies whole in the block.
-bool LineReader::ReadLineInPlace(TextLine& line) {
+LineRead LineReader::ReadLineInPlace(TextLine& line) {
   char* const start = block_ + pos_;
   const size_t avail = end_ - pos_;
   const size_t k = FindLineByte(start, avail < BYTES_MAX ? avail : BYTES_MAX);
@@ -91,117 +92,120 @@ bool LineReader::ReadLineInPlace(TextLine& line) {
       const size_t characters = CountCharacters(start, k + 1);
       if (characters <= LIMIT) {
         HandOutInPlace(line, k + 1, pos_ + k + 1 + (crlf ? 1 : 0), k + 1 - characters);
-        return true;
+        return LineRead::LINE;
       }
     }
   }
   return ReadLineInPieces(line);
 }
 
+namespace {
+
+constexpr size_t NO_NUL = SIZE_MAX;
+
+}  // namespace
+
+// A line read the general way, as far as it has come.
+struct LineReader::PieceRead {
+  explicit PieceRead(TextLine& into) : line(into) {}
+
+  TextLine& line;
+  size_t stored = 0;          // the bytes in storage: the text before the first NUL
+  size_t characters = 0;      // the piece's characters, an open sequence not among them
+  size_t textEnd = NO_NUL;    // where the first NUL lies in storage
+  size_t textCharacters = 0;  // the characters before it
+  bool newline = false;       // the line's newline is read: the piece is its last
+  utf8::PartialSequence sequence;
+};
+
+int LineReader::PeekByte() {
+  if (carryAt_ < carried_) return carry_[carryAt_];
+  if (pos_ == end_ && !Refill()) return -1;
+  return static_cast<unsigned char>(block_[pos_]);
+}
+
+size_t LineReader::SkipHiddenAscii(PieceRead& piece) {
+  const size_t n = std::min(end_ - pos_, LIMIT - piece.characters);
+  size_t run = 0;
+  while (run < n && static_cast<unsigned char>(block_[pos_ + run]) < 0x80 &&
+         block_[pos_ + run] != '\n' && block_[pos_ + run] != '\r') {
+    ++run;
+  }
+  pos_ += run;
+  piece.characters += run;
+  return run;
+}
+
+void LineReader::Store(PieceRead& piece, unsigned char c) {
+  if (piece.textEnd == NO_NUL) {
+    if (c == '\0') {
+      // Kept after the text, as a line read leaves it: the pass reads the first byte even of a
+      // line of no text.
+      piece.line.storage[piece.stored] = '\0';
+      piece.textEnd = piece.stored;
+      piece.textCharacters = piece.characters;
+    } else {
+      piece.line.storage[piece.stored++] = static_cast<char>(c);
+    }
+  }
+  if (piece.sequence.Take(c)) {
+    ++piece.characters;
+    piece.newline = c == '\n';
+  }
+}
+
+bool LineReader::CloseBroken(PieceRead& piece) {
+  const size_t opened = piece.sequence.Size();
+  const size_t room = LIMIT - piece.characters;
+  if (opened <= room) {
+    piece.characters += opened;
+    piece.sequence.Drop();
+    return false;
+  }
+  // A piece holds far more characters than a carry: the last one is read by now.
+  assert(carryAt_ == carried_);
+  carried_ = opened - room;
+  carryAt_ = 0;
+  memcpy(carry_, piece.sequence.Bytes() + room, carried_);
+  if (piece.textEnd == NO_NUL) piece.stored -= carried_;
+  indexedTo_ = 0;
+  piece.characters = LIMIT;
+  piece.sequence.Drop();
+  return true;
+}
+
 // The general case, as a text-mode line read delivers it: copied into the line's storage
 // across refills, CRs dropped, pieces of LIMIT characters. A byte at a time: lines come here
 // when they hold a lone CR or a NUL, cross a refill or are too long for one piece, all rare.
-bool LineReader::ReadLineInPieces(TextLine& line) {
-  constexpr size_t NO_NUL = SIZE_MAX;
-  size_t stored = 0;          // the bytes in storage: the text before the first NUL
-  size_t characters = 0;      // the piece's characters, a sequence still open not among them
-  size_t textEnd = NO_NUL;    // where the first NUL lies in storage
-  size_t textCharacters = 0;  // the characters before it
-  // A sequence begun and not finished yet: its bytes so far, and the range of the next one.
-  unsigned char open[4];
-  size_t opened = 0, missing = 0;
-  unsigned char low = 0, high = 0;
-  const size_t carried = carried_;
-  size_t fromCarry = 0;
-  carried_ = 0;
-  // A broken sequence's bytes are characters each. Those beyond the piece's last character
-  // begin the next read; returns whether there were such.
-  const auto closeBroken = [&]() {
-    const size_t room = LIMIT - characters;
-    const bool full = opened > room;
-    if (full) {
-      // A piece holds far more characters than a carry: the last one is read by now.
-      assert(fromCarry == carried);
-      carried_ = opened - room;
-      memcpy(carry_, open + room, carried_);
-      if (textEnd == NO_NUL) stored -= carried_;
-      indexedTo_ = 0;
-      characters = LIMIT;
-    } else {
-      characters += opened;
+LineRead LineReader::ReadLineInPieces(TextLine& line) {
+  PieceRead piece(line);
+  while (!piece.newline && piece.characters < LIMIT) {
+    const int next = PeekByte();
+    if (next < 0) break;
+    const bool inCarry = carryAt_ < carried_;
+    // Past a NUL nothing is stored: binary input is skipped through with one test a byte.
+    if (piece.textEnd != NO_NUL && !piece.sequence.Open() && !inCarry &&
+        SkipHiddenAscii(piece) > 0) {
+      continue;
     }
-    opened = 0;
-    return full;
-  };
-
-  bool newline = false;
-  while (!newline && characters < LIMIT) {
-    const bool inCarry = fromCarry < carried;
-    if (!inCarry && pos_ == end_ && !Refill()) break;
-    if (textEnd != NO_NUL && opened == 0 && !inCarry) {
-      // Past a NUL nothing is stored: a run of ASCII other than a newline or CR only counts,
-      // so that binary input is skipped through with one test a byte.
-      const size_t n = end_ - pos_ < LIMIT - characters ? end_ - pos_ : LIMIT - characters;
-      size_t run = 0;
-      while (run < n && static_cast<unsigned char>(block_[pos_ + run]) < 0x80 &&
-             block_[pos_ + run] != '\n' && block_[pos_ + run] != '\r') {
-        ++run;
-      }
-      pos_ += run;
-      characters += run;
-      if (run > 0) continue;
-    }
-    const auto c = static_cast<unsigned char>(inCarry ? carry_[fromCarry] : block_[pos_]);
-    if (opened > 0 && (c < low || c > high) && c != '\r') {
+    const auto c = static_cast<unsigned char>(next);
+    // A CR is dropped before sequences are told apart, even inside one.
+    if (piece.sequence.Open() && !piece.sequence.Continues(c) && c != '\r') {
       // c is looked at again, on its own.
-      if (closeBroken()) break;
+      if (CloseBroken(piece)) break;
       continue;
     }
-    if (inCarry) {
-      ++fromCarry;
-    } else {
-      ++pos_;
-    }
-    if (c == '\r') continue;
-    if (textEnd == NO_NUL) {
-      if (c == '\0') {
-        // Kept after the text, as a line read leaves it: the pass reads the first byte even of
-        // a line of no text.
-        line.storage[stored] = '\0';
-        textEnd = stored;
-        textCharacters = characters;
-      } else {
-        line.storage[stored++] = static_cast<char>(c);
-      }
-    }
-    if (opened > 0) {
-      open[opened++] = c;
-      low = 0x80;
-      high = 0xBF;
-      if (--missing == 0) {
-        ++characters;
-        opened = 0;
-      }
-      continue;
-    }
-    const utf8::SequenceStart start = utf8::StartOf(c);
-    if (start.length == 1) {
-      ++characters;
-      newline = c == '\n';
-    } else {
-      open[0] = c;
-      opened = 1;
-      missing = start.length - 1;
-      low = start.low;
-      high = start.high;
-    }
+    TakeByte();
+    if (c != '\r') Store(piece, c);
   }
-  if (opened > 0) closeBroken();
-  if (failed_ || characters == 0) return false;
+  if (piece.sequence.Open()) CloseBroken(piece);
+  if (failed_) return LineRead::FAILED;
+  if (piece.characters == 0) return LineRead::END;
   line.text = line.storage;
-  line.goesOn = !newline && characters == LIMIT;
-  line.cutAtNul = textEnd != NO_NUL;
-  line.length = static_cast<int>(textEnd == NO_NUL ? stored : textEnd);
-  line.surplus = line.length - static_cast<int>(textEnd == NO_NUL ? characters : textCharacters);
-  return true;
+  line.goesOn = !piece.newline && piece.characters == LIMIT;
+  line.cutAtNul = piece.textEnd != NO_NUL;
+  line.length = static_cast<int>(line.cutAtNul ? piece.textEnd : piece.stored);
+  line.surplus =
+      line.length - static_cast<int>(line.cutAtNul ? piece.textCharacters : piece.characters);
+  return LineRead::LINE;
 }

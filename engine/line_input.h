@@ -36,6 +36,13 @@ struct TextLine {
   bool cutAtNul = false;
 };
 
+// What a read of a line came to.
+enum class LineRead {
+  LINE,    // a line was read
+  END,     // the input is over: no character was left before its end or a Ctrl-Z
+  FAILED,  // a read of the descriptor failed, whatever of the line was read before it
+};
+
 // Reads lines from a descriptor as a text-mode stream would deliver them to a line read of
 // LINE_BUFFER_SIZE characters: every CR dropped, the first Ctrl-Z ends the input, a newline ends
 // a line, a longer line arrives in pieces of LINE_BUFFER_SIZE - 1 characters, which never cut a
@@ -49,7 +56,7 @@ struct TextLine {
 //
 // The reader knows lines, not what they mean: which lines go together is its caller's choice.
 //
-// Invariants: carry_[0, carried_) and then block_[pos_, end_) hold the bytes read from the
+// Invariants: carry_[carryAt_, carried_) and then block_[pos_, end_) hold the bytes read from the
 // descriptor and not yet handed out; end_ never lies beyond a Ctrl-Z; block_[0] is at offset
 // base_ of the input; while a carry is held, nothing is indexed ahead (indexedTo_ is 0).
 class LineReader {
@@ -60,13 +67,13 @@ class LineReader {
   // Begins reading fd, whose read position is startOffset, with nothing read yet.
   void Start(int fd, int64_t startOffset);
 
-  // Reads the next line. Returns false when no line could be read: at the end of the input
-  // before any character (line is then unchanged) or after a read error.
-  bool ReadLine(TextLine& line) {
+  // Reads the next line into line, which is unchanged unless a line was read. After FAILED,
+  // Error() tells the read's errno, and every later read fails as well.
+  LineRead ReadLine(TextLine& line) {
     if (held_ == &line) held_ = nullptr;
     // Nearly every line is the next one found by the search: that case is kept small enough to
     // be inlined into the pass.
-    if (pos_ < indexedTo_ && HandOutFound(line)) return true;
+    if (pos_ < indexedTo_ && HandOutFound(line)) return LineRead::LINE;
     return ReadLineOtherwise(line);
   }
 
@@ -89,7 +96,6 @@ class LineReader {
 
   // Offset in the input of the first byte not handed out yet; it stops before a Ctrl-Z.
   int64_t Position() const { return base_ + static_cast<int64_t>(pos_); }
-  bool Failed() const { return failed_; }
   int Error() const { return error_; }  // the errno of the failed read
 
  private:
@@ -131,7 +137,7 @@ class LineReader {
   // HandOutInPlace with the line's characters counted: kept out of the pass, whose registers
   // the call of the count would otherwise cost for ASCII text too.
   [[gnu::noinline]] void HandOutCounted(TextLine& line, size_t length, size_t next);
-  bool ReadLineOtherwise(TextLine& line);
+  LineRead ReadLineOtherwise(TextLine& line);
   // Hands out block_[pos_, pos_ + length) as line, its last byte made the newline, and moves
   // on to next.
   void HandOutInPlace(TextLine& line, size_t length, size_t next, size_t surplus) {
@@ -142,8 +148,29 @@ class LineReader {
     pos_ = next;
     held_ = &line;
   }
-  bool ReadLineInPlace(TextLine& line);
-  bool ReadLineInPieces(TextLine& line);
+  LineRead ReadLineInPlace(TextLine& line);
+
+  // The general read, a byte at a time, in steps of its own.
+  struct PieceRead;
+  LineRead ReadLineInPieces(TextLine& line);
+  // The next byte of the input, from the carry first, refilling the block when it is used up:
+  // -1 when the input is over. TakeByte moves past it.
+  int PeekByte();
+  void TakeByte() {
+    if (carryAt_ < carried_) {
+      ++carryAt_;
+    } else {
+      ++pos_;
+    }
+  }
+  // Counts, without storing, the ASCII bytes other than a newline or CR that follow in the
+  // block, up to the piece's end: the hidden rest of a line after its NUL. Returns how many.
+  size_t SkipHiddenAscii(PieceRead& piece);
+  // Stores and counts c, a byte of the line that is not a CR.
+  void Store(PieceRead& piece, unsigned char c);
+  // The open sequence's bytes, broken, each a character: those past the piece's last character
+  // are carried over to begin the next read. Returns whether there were such.
+  bool CloseBroken(PieceRead& piece);
 
   int fd_ = -1;
   char* block_;
@@ -157,9 +184,10 @@ class LineReader {
   TextLine* held_ = nullptr;  // the line handed out last, while it lies in the block
   // The bytes after a piece's last character that were read to tell where that character ends:
   // the rest of a sequence found broken, each byte a character of its own. They begin the next
-  // line read.
+  // line read: carry_[carryAt_, carried_) are still to come.
   unsigned char carry_[3];
   size_t carried_ = 0;
+  size_t carryAt_ = 0;
   // The newlines of block_[indexFrom_, indexedTo_) as IndexLineEnds marks them, in indexWords_
   // words. The lines there need no care; the search stopped at indexedTo_, at the end of its
   // span or at a byte that needs care. indexAscii_: no byte there is 0x80 or above.

@@ -70,14 +70,16 @@ ResultCode ReformatRun::Pass(bool* firstLineRead) {
   TextLine* next = &lines[1];
   const int shortMax = options_.shortLineLimit + 1;
 
-  *firstLineRead = ReadLine(*cur);
-  if (!*firstLineRead) return reader_.Failed() ? RF_READ_ERROR : RF_EMPTY_INPUT;
+  const LineRead first = ReadLine(*cur);
+  *firstLineRead = first == LineRead::LINE;
+  if (first == LineRead::END) return RF_EMPTY_INPUT;
+  if (first == LineRead::FAILED) return RF_READ_ERROR;
   TrimLineEnd(*cur);
   bool shortAfterLong = false;
 
   for (;;) {
-    if (!ReadLine(*next)) {
-      if (reader_.Failed()) return RF_READ_ERROR;
+    if (const LineRead read = ReadLine(*next); read != LineRead::LINE) {
+      if (read == LineRead::FAILED) return RF_READ_ERROR;
       output_.EmitLine(*cur);
       return RF_DONE;
     }
@@ -129,8 +131,8 @@ ResultCode ReformatRun::Pass(bool* firstLineRead) {
       // A line too long for the rules is kept whole, apart from the paragraph.
       if (KEEP_LONG && LineLength(*next) > LONG_LINE_MAX) break;
       afterHyphen = JoinLines<KEEP_LONG, JOIN_HYPHENS>(*next, afterHyphen);
-      if (!ReadLine(*next)) {
-        if (reader_.Failed()) return RF_READ_ERROR;
+      if (const LineRead read = ReadLine(*next); read != LineRead::LINE) {
+        if (read == LineRead::FAILED) return RF_READ_ERROR;
         output_.EmitPendingWord();
         return RF_DONE_IN_RUN;
       }
@@ -184,8 +186,8 @@ bool ReformatRun::KeepLongLine(TextLine*& cur, TextLine*& next, ResultCode* end)
     keep(*cur);
     if (!GoesOnInNextRead(*cur)) return true;
     std::swap(cur, next);
-    if (!ReadLine(*next)) {
-      if (reader_.Failed()) {
+    if (const LineRead read = ReadLine(*next); read != LineRead::LINE) {
+      if (read == LineRead::FAILED) {
         *end = RF_READ_ERROR;
         return false;
       }

@@ -45,10 +45,10 @@ class ReformatRun {
   [[gnu::always_inline]] bool JoinLines(TextLine& next, bool afterHyphen);
   // Reads the next line and reports the read position to the bar. Nearly every line of a run
   // passes here, so it is always inlined.
-  [[gnu::always_inline]] bool ReadLine(TextLine& line) {
-    const bool got = reader_.ReadLine(line);
+  [[gnu::always_inline]] LineRead ReadLine(TextLine& line) {
+    const LineRead read = reader_.ReadLine(line);
     progress_.Reached(reader_.Position());
-    return got;
+    return read;
   }
 
   char block_[INPUT_BLOCK_SIZE + SCAN_SLACK];

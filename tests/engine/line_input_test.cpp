@@ -3,9 +3,11 @@
 // the bar sees it.
 #include "line_input.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -52,8 +54,18 @@ INSTANTIATE_TEST_SUITE_P(
 struct ReadResult {
   std::vector<std::string> lines;
   std::vector<int> lengths;  // in characters, as the rules measure them
+  // How each line ends, as the rules tell it: "newline", else "piece" when the input line goes
+  // on in the next read, and "nul" when a NUL ended its text.
+  std::vector<std::string> ends;
   int64_t position;
 };
+
+std::string EndOf(const TextLine& line) {
+  if (EndsWithNewline(line)) return "newline";
+  std::string end = GoesOnInNextRead(line) ? "piece" : "";
+  if (CutAtNul(line)) end += end.empty() ? "nul" : ", nul";
+  return end.empty() ? "input end" : end;
+}
 
 // Reads into two lines by turns, as the pass does, and checks that the line read before stays
 // as it was through the next read, wherever the reader had left it.
@@ -66,13 +78,14 @@ ReadResult ReadAll(const std::string& bytes, size_t capacity) {
   TextLine lines[2];
   for (int turn = 0;; turn ^= 1) {
     TextLine& line = lines[turn];
-    if (!reader.ReadLine(line)) break;
+    if (reader.ReadLine(line) != LineRead::LINE) break;
     if (!result.lines.empty()) {
       const TextLine& before = lines[turn ^ 1];
       EXPECT_EQ(std::string(before.text, static_cast<size_t>(before.length)), result.lines.back());
     }
     result.lines.emplace_back(line.text, static_cast<size_t>(line.length));
     result.lengths.push_back(LineLength(line));
+    result.ends.push_back(EndOf(line));
   }
   result.position = reader.Position();
   close(fd);
@@ -208,6 +221,84 @@ INSTANTIATE_TEST_SUITE_P(
                       "a" + std::string(1, '\0') + Times(1021, ZHE) + "q\n", {"a", "q\n"}, {1, 2}}),
     [](const testing::TestParamInfo<CharacterCase>& row) { return std::string(row.param.name); });
 
+// How lines end where they do not end with their newline: a piece of a longer line, a NUL, the
+// end of the input, and the three together, at every block capacity.
+struct EndCase {
+  const char* name;
+  std::string bytes;
+  std::vector<std::string> ends;
+};
+
+void PrintTo(const EndCase& row, std::ostream* os) { *os << row.name; }
+
+class LineEndTable : public testing::TestWithParam<EndCase> {};
+
+TEST_P(LineEndTable, TellsWhetherTheLineGoesOn) {
+  const EndCase& c = GetParam();
+  for (size_t capacity : {1, 3, 64, 1024, 65536}) {
+    SCOPED_TRACE("capacity " + std::to_string(capacity));
+    EXPECT_EQ(ReadAll(c.bytes, capacity).ends, c.ends);
+  }
+}
+
+const std::string NUL(1, '\0');
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, LineEndTable,
+    testing::Values(
+        EndCase{"whole_lines", "a\nb\n", {"newline", "newline"}},
+        EndCase{"unterminated_last_line", "a\nb", {"newline", "input end"}},
+        EndCase{"pieces_of_a_long_line", X2000 + "\n", {"piece", "newline"}},
+        EndCase{"piece_of_exactly_1023_at_the_end", std::string(1023, 'x'), {"piece"}},
+        EndCase{"piece_of_1023_before_its_newline", std::string(1023, 'x') + "\n",
+                {"piece", "newline"}},
+        EndCase{"nul_in_a_whole_line", "ab" + NUL + "cd\nef\n", {"nul", "newline"}},
+        EndCase{"nul_in_a_piece", "ab" + NUL + X2000 + "\n", {"piece, nul", "newline"}},
+        EndCase{"nul_in_the_last_piece", X2000 + NUL + "cd\n", {"piece", "nul"}},
+        EndCase{"nul_in_an_unterminated_last_line", "ab" + NUL + "cd", {"nul"}},
+        EndCase{"broken_sequence_across_a_piece_end", Y1022 + "\xE6\x97x\n",
+                {"piece", "newline"}}),
+    [](const testing::TestParamInfo<EndCase>& row) { return std::string(row.param.name); });
+
+// What each read comes to, from its return value alone: a line, the end of the input, or a
+// failed read, which every later read repeats.
+TEST(LineReaderOutcome, EachReadTellsLineEndOrFailure) {
+  struct Row {
+    const char* name;
+    std::string bytes;
+    std::vector<LineRead> reads;
+  };
+  const Row rows[] = {
+      {"empty", "", {LineRead::END, LineRead::END}},
+      {"ctrl_z_first", "\x1A" "a\n", {LineRead::END, LineRead::END}},
+      {"crs_only", "\r\r", {LineRead::END}},
+      {"two_lines", "a\nb", {LineRead::LINE, LineRead::LINE, LineRead::END, LineRead::END}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    int fd = MemoryFile(row.bytes);
+    char block[4 + SCAN_SLACK];
+    LineReader reader(block, 4);
+    reader.Start(fd, 0);
+    TextLine line;
+    for (LineRead expected : row.reads) EXPECT_EQ(reader.ReadLine(line), expected);
+    EXPECT_EQ(reader.Error(), 0);
+    close(fd);
+  }
+  // A folder opens for reading, and every read of it fails.
+  TempDir dir;
+  int fd = open(dir.Path().c_str(), O_RDONLY);
+  ASSERT_GE(fd, 0);
+  char block[4 + SCAN_SLACK];
+  LineReader reader(block, 4);
+  reader.Start(fd, 0);
+  TextLine line;
+  EXPECT_EQ(reader.ReadLine(line), LineRead::FAILED);
+  EXPECT_EQ(reader.Error(), EISDIR);
+  EXPECT_EQ(reader.ReadLine(line), LineRead::FAILED);
+  close(fd);
+}
+
 struct StretchCase {
   const char* name;
   std::string bytes;
@@ -231,8 +322,8 @@ TEST_P(TakeLinesTable, TakesFoundLinesUntilRefusedOrStopped) {
   LineReader reader(block.data(), 65536);
   reader.Start(fd, 0);
   TextLine line, next;
-  ASSERT_TRUE(reader.ReadLine(line));
-  ASSERT_TRUE(reader.ReadLine(line));
+  ASSERT_EQ(reader.ReadLine(line), LineRead::LINE);
+  ASSERT_EQ(reader.ReadLine(line), LineRead::LINE);
   std::vector<std::string> seen;
   const char* stretch = nullptr;
   size_t length = reader.TakeLines(
@@ -244,7 +335,7 @@ TEST_P(TakeLinesTable, TakesFoundLinesUntilRefusedOrStopped) {
       &stretch);
   EXPECT_EQ(std::string(stretch, length), c.stretch);
   EXPECT_EQ(seen, c.seen);
-  ASSERT_TRUE(reader.ReadLine(next));
+  ASSERT_EQ(reader.ReadLine(next), LineRead::LINE);
   EXPECT_EQ(std::string(next.text, static_cast<size_t>(next.length)), c.nextLine);
   close(fd);
 }
@@ -296,9 +387,9 @@ class ProgressRead : public testing::Test {
   }
   void TearDown() override { close(fd_); }
   TextLine* Read() {
-    bool got = reader_.ReadLine(line_);
+    const LineRead read = reader_.ReadLine(line_);
     progress_.Reached(reader_.Position());
-    return got ? &line_ : nullptr;
+    return read == LineRead::LINE ? &line_ : nullptr;
   }
 
   int fd_ = -1;

@@ -61,10 +61,11 @@ TEST(Utf8CodePoints, EveryCodePointEncodesDecodesAndMeasuresAsItsSequence) {
     if (c >= 0xD800 && c <= 0xDFFF) continue;
     unsigned char bytes[4];
     const size_t length = utf8::Encode(c, bytes);
-    ASSERT_EQ(length, c < 0x80 ? 1u : c < 0x800 ? 2u : c < 0x10000 ? 3u : 4u) << std::hex << static_cast<uint32_t>(c);
-    ASSERT_EQ(utf8::SequenceLength(bytes, length), length) << std::hex << static_cast<uint32_t>(c);
-    ASSERT_EQ(utf8::CharacterLength(bytes, length), length) << std::hex << static_cast<uint32_t>(c);
-    ASSERT_EQ(utf8::Decode(bytes, length), c) << std::hex << static_cast<uint32_t>(c);
+    const auto codePoint = static_cast<uint32_t>(c);
+    ASSERT_EQ(length, c < 0x80 ? 1u : c < 0x800 ? 2u : c < 0x10000 ? 3u : 4u) << codePoint;
+    ASSERT_EQ(utf8::SequenceLength(bytes, length), length) << codePoint;
+    ASSERT_EQ(utf8::CharacterLength(bytes, length), length) << codePoint;
+    ASSERT_EQ(utf8::Decode(bytes, length), c) << codePoint;
   }
 }
 

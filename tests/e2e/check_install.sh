@@ -31,7 +31,8 @@ for file in bin/wblokka bin/wblokka-bwcc bin/blokka "$LIBDIR/$SONAME" \
   share/applications/wblokka.desktop share/applications/wblokka-bwcc.desktop \
   share/man/man1/blokka.1.gz share/man/man1/wblokka.1.gz share/man/man1/wblokka-bwcc.1.gz \
   share/icons/hicolor/scalable/apps/wblokka.svg share/metainfo/io.github.wblokka.wblokka.metainfo.xml \
-  share/doc/wblokka/copyright share/doc/wblokka/changelog.gz; do
+  share/doc/wblokka/copyright share/doc/wblokka/changelog.gz \
+  share/bash-completion/completions/blokka; do
   [[ -e $PREFIX/$file ]] || fail "not installed: $file"
 done
 

@@ -1,9 +1,9 @@
 #!/bin/bash
 # Installs the build into a temporary prefix and checks what it holds: the three programs and
-# their manual pages, the bash completion, libbwcc in its private folder only, a valid desktop
-# entry for each window program (only wblokka's handling text files), the icon at each theme
-# size, valid metadata; wblokka-bwcc bound to libbwcc at load time, unable to start without it.
-# Keeps nothing.
+# their manual pages, the bash and zsh completions, libbwcc in its private folder only, a valid
+# desktop entry for each window program (only wblokka's handling text files), the icon at each
+# theme size, valid metadata; wblokka-bwcc bound to libbwcc at load time, unable to start
+# without it. Keeps nothing.
 
 # Usage: check_install.sh BUILD_DIR LIBDIR LIBBWCC_SONAME
 # LIBDIR is libbwcc's private folder below the prefix; LIBBWCC_SONAME the name the loader
@@ -33,7 +33,7 @@ for file in bin/wblokka bin/wblokka-bwcc bin/blokka "$LIBDIR/$SONAME" \
   share/man/man1/blokka.1.gz share/man/man1/wblokka.1.gz share/man/man1/wblokka-bwcc.1.gz \
   share/icons/hicolor/scalable/apps/wblokka.svg share/metainfo/io.github.wblokka.wblokka.metainfo.xml \
   share/doc/wblokka/copyright share/doc/wblokka/changelog.gz \
-  share/bash-completion/completions/blokka; do
+  share/bash-completion/completions/blokka share/zsh/site-functions/_blokka; do
   [[ -e $PREFIX/$file ]] || fail "not installed: $file"
 done
 

@@ -88,9 +88,8 @@ void TFileDialog::Ok(RTMessage) {
       return;
     }
   }
-  char name[FILE_PATH_SIZE * 4];
-  GetDlgItemText(HWindow, ID_FNAME, name, sizeof name);
-  if (name[0] == '\0') return;
+  std::string name = NameFieldText();
+  if (name.empty()) return;
   ApplyName(name, true);
 }
 
@@ -180,6 +179,16 @@ void TFileDialog::SelectFile(const std::string& file) {
       return;
     }
   }
+}
+
+// The name field is read whole, however long: a name that is cut would be another name, and
+// what the user sees in the field is what is used.
+std::string TFileDialog::NameFieldText() const {
+  auto length = SendDlgItemMessage(HWindow, ID_FNAME, WM_GETTEXTLENGTH, 0, 0);
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  UINT copied = GetDlgItemText(HWindow, ID_FNAME, text.data(), static_cast<int>(text.size()));
+  text.resize(copied);
+  return text;
 }
 
 std::string TFileDialog::SelectedText(int listId) const {

@@ -33,6 +33,7 @@ class TFileDialog : public TDialog {
   void OpenFolder(const std::string& folder);
   // Shows file in the name field, and selects it in the Files list if the list holds it.
   void SelectFile(const std::string& file);
+  std::string NameFieldText() const;
   std::string SelectedText(int listId) const;
   std::string ItemText(int listId, LRESULT index) const;
 

@@ -56,11 +56,15 @@ class DropWatcher : public QObject {
         auto* drop = static_cast<QDropEvent*>(event);
         if (!drop->mimeData() || !drop->mimeData()->hasUrls()) return false;
         std::vector<std::string> files = RegularFiles(drop->mimeData());
-        if (files.empty()) {
+        // A move would let the sender delete or hide its file once the drop is over, and the
+        // window only reads the name: a drop is a copy, whatever the sender proposes, and a
+        // sender that cannot copy finds no taker.
+        if (files.empty() || !(drop->possibleActions() & Qt::CopyAction)) {
           drop->ignore();
           return true;
         }
-        drop->acceptProposedAction();
+        drop->setDropAction(Qt::CopyAction);
+        drop->accept();
         if (event->type() == QEvent::Drop) Post(std::move(files));
         return true;
       }

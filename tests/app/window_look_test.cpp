@@ -203,6 +203,67 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<DropRow>& row) { return std::string(row.param.Name); });
 // clang-format on
 
+struct DropActionRow {
+  const char* Name;
+  Qt::DropActions Offered;
+  Qt::KeyboardModifiers Keys;  // the keys held, which choose the proposed action
+  Qt::DropAction Proposed;
+  bool Taken;  // as a copy; else refused
+};
+
+void PrintTo(const DropActionRow& row, std::ostream* out) {
+  *out << row.Name;
+}
+
+class DropAction : public BlokkaTest, public testing::WithParamInterface<DropActionRow> {};
+
+// A move would let the sender delete or hide the file that the window is about to open.
+TEST_P(DropAction, is_a_copy_whatever_the_sender_proposes) {
+  const DropActionRow& row = GetParam();
+  WriteFile("notes.txt", "text\n");
+  Start(At("*.*"));
+  std::string inputBefore = Field(IDC_INPUT);
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(QString::fromStdString(At("notes.txt")))});
+  QWidget* target = WidgetOf(Window, IDC_INPUT);
+  QPoint at = target->rect().center();
+  QDragEnterEvent enter(at, row.Offered, &data, Qt::LeftButton, row.Keys);
+  QDragMoveEvent move(at, row.Offered, &data, Qt::LeftButton, row.Keys);
+  QDropEvent drop(at, row.Offered, &data, Qt::LeftButton, row.Keys);
+  for (QDropEvent* event : std::initializer_list<QDropEvent*>{&enter, &move, &drop}) {
+    SCOPED_TRACE(event->type());
+    ASSERT_EQ(event->proposedAction(), row.Proposed);
+    event->setDropAction(row.Proposed);
+    event->setAccepted(false);
+    QApplication::sendEvent(target, event);
+    EXPECT_EQ(event->isAccepted(), row.Taken);
+    if (row.Taken) EXPECT_EQ(event->dropAction(), Qt::CopyAction);
+  }
+  QCoreApplication::processEvents();
+  if (row.Taken) {
+    std::string input = At("notes.txt");
+    AnsiUpper(input.data());
+    EXPECT_EQ(Field(IDC_INPUT), input);
+  } else {
+    EXPECT_EQ(Field(IDC_INPUT), inputBefore);
+  }
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Actions, DropAction,
+    testing::Values(
+        DropActionRow{"move_proposed", Qt::MoveAction | Qt::CopyAction, Qt::ShiftModifier,
+                      Qt::MoveAction, true},
+        DropActionRow{"copy_proposed", Qt::MoveAction | Qt::CopyAction, Qt::ControlModifier,
+                      Qt::CopyAction, true},
+        DropActionRow{"link_proposed", Qt::CopyAction | Qt::LinkAction, Qt::AltModifier,
+                      Qt::LinkAction, true},
+        DropActionRow{"move_alone_offered", Qt::MoveAction, Qt::NoModifier, Qt::MoveAction,
+                      false}),
+    [](const testing::TestParamInfo<DropActionRow>& row) { return std::string(row.param.Name); });
+// clang-format on
+
 TEST_F(BlokkaTest, drop_is_refused_while_a_box_is_shown) {
   WriteFile("notes.txt", "text\n");
   Start(At("missing.txt"));

@@ -1,8 +1,9 @@
 #!/bin/bash
 # Installs the build into a temporary prefix and checks what it holds: the three programs and
-# their manual pages, libbwcc in its private folder only, a desktop entry for each window
-# program, the icon at each theme size, the metadata; wblokka-bwcc bound to libbwcc at load
-# time, unable to start without it. Keeps nothing.
+# their manual pages, the bash and zsh completions, libbwcc in its private folder only, a valid
+# desktop entry for each window program (only wblokka's handling text files), the icon at each
+# theme size, valid metadata; wblokka-bwcc bound to libbwcc at load time, unable to start
+# without it. Keeps nothing.
 
 # Usage: check_install.sh BUILD_DIR LIBDIR LIBBWCC_SONAME
 # LIBDIR is libbwcc's private folder below the prefix; LIBBWCC_SONAME the name the loader
@@ -31,7 +32,8 @@ for file in bin/wblokka bin/wblokka-bwcc bin/blokka "$LIBDIR/$SONAME" \
   share/applications/wblokka.desktop share/applications/wblokka-bwcc.desktop \
   share/man/man1/blokka.1.gz share/man/man1/wblokka.1.gz share/man/man1/wblokka-bwcc.1.gz \
   share/icons/hicolor/scalable/apps/wblokka.svg share/metainfo/io.github.wblokka.wblokka.metainfo.xml \
-  share/doc/wblokka/copyright share/doc/wblokka/changelog.gz; do
+  share/doc/wblokka/copyright share/doc/wblokka/changelog.gz \
+  share/bash-completion/completions/blokka share/zsh/site-functions/_blokka; do
   [[ -e $PREFIX/$file ]] || fail "not installed: $file"
 done
 
@@ -55,6 +57,16 @@ grep -qx 'Exec=wblokka %f' "$PREFIX/share/applications/wblokka.desktop" ||
   fail "wblokka.desktop does not start wblokka"
 grep -qx 'Exec=wblokka-bwcc %f' "$PREFIX/share/applications/wblokka-bwcc.desktop" ||
   fail "wblokka-bwcc.desktop does not start wblokka-bwcc"
+# One "Open with" choice for a text file: the styled program keeps only its menu entry.
+grep -qx 'MimeType=text/plain;' "$PREFIX/share/applications/wblokka.desktop" ||
+  fail "wblokka.desktop does not handle text files"
+if grep -q '^MimeType=' "$PREFIX/share/applications/wblokka-bwcc.desktop"; then
+  fail "wblokka-bwcc.desktop claims file types"
+fi
+desktop-file-validate "$PREFIX"/share/applications/*.desktop || fail "desktop entries not valid"
+appstreamcli validate --no-net --pedantic \
+  "$PREFIX/share/metainfo/io.github.wblokka.wblokka.metainfo.xml" >/dev/null ||
+  fail "AppStream metadata not valid"
 
 needs "$PREFIX/bin/wblokka-bwcc" "$SONAME" || fail "wblokka-bwcc does not need $SONAME"
 if needs "$PREFIX/bin/wblokka" "$SONAME"; then fail "wblokka needs $SONAME"; fi

@@ -295,6 +295,96 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<UnknownNameRow>& row) { return std::string(row.param.Name); });
 // clang-format on
 
+// "./" count times: a name that long still names the folder it starts from.
+std::string Here(int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += "./";
+  return text;
+}
+
+const std::string LONG_FOLDER(200, 'd');
+const std::string LONG_FILE = std::string(100, 'f') + ".txt";
+
+struct TypedNameRow {
+  const char* Name;
+  std::string Typed;     // typed in the name field of the dialog over Root
+  std::string Accepted;  // the file accepted, in Root; empty when the name is refused
+  const char* Box;       // the box that refuses it, or nullptr
+};
+
+void PrintTo(const TypedNameRow& row, std::ostream* out) {
+  *out << row.Name;
+}
+
+class TypedName : public FileDialogTest, public testing::WithParamInterface<TypedNameRow> {};
+
+TEST_P(TypedName, is_used_whole_or_refused_with_a_box) {
+  const TypedNameRow& row = GetParam();
+  std::ofstream(Root + "/\u65E5\u672C.txt") << "text\n";
+  fs::create_directory(Root + "/" + LONG_FOLDER);
+  std::ofstream(Root + "/" + LONG_FOLDER + "/" + LONG_FILE) << "text\n";
+  SetPath(Root + "/*.*");
+  MessageBoxView box;
+  bool openAfterOk = false;
+  ModalAnswerer answerer;
+  answerer.Then([&](QWidget* window) {
+    HWND dialog = FindWindowOfWidget(window);
+    SetDlgItemText(dialog, ID_FNAME, row.Typed.c_str());
+    PressOk(dialog);
+    openAfterOk = !dialog->Ended;
+    if (openAfterOk) QTest::mouseClick(WidgetOf(dialog, IDCANCEL), Qt::LeftButton);
+  });
+  if (row.Box) {
+    answerer.Then([&](QWidget* window) {
+      box = ViewMessageBox(window);
+      ClickMessageBoxButton(window, "OK");
+    });
+  }
+  int result = App.ExecDialog(new TFileDialog(Dialog, IDD_FILE_OPEN, Path));
+  if (row.Box) {
+    EXPECT_EQ(box.Text, row.Box);
+    EXPECT_TRUE(openAfterOk);
+    EXPECT_EQ(result, IDCANCEL);
+    EXPECT_EQ(std::string(Path), Root + "/*.*");
+  } else {
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(std::string(Path), Root + "/" + row.Accepted);
+  }
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Names, TypedName,
+    testing::Values(
+        // Longer than 1023 bytes: cut there, each would name the start folder instead.
+        TypedNameRow{"long_name_of_a_file", Here(520) + "notes.txt", "notes.txt", nullptr},
+        TypedNameRow{"long_name_in_another_case", Here(520) + "LETTERS/AUNT.TXT",
+                     "Letters/aunt.txt", nullptr},
+        TypedNameRow{"long_name_of_a_missing_file", Here(520) + "gone.txt", "",
+                     "File or folder not found."},
+        // The 1024th byte is the second of a three-byte character.
+        TypedNameRow{"long_name_with_a_character_across_byte_1024",
+                     Here(511) + "\u65E5\u672C.txt", "\u65E5\u672C.txt", nullptr},
+        TypedNameRow{"short_name_of_a_path_longer_than_the_buffer",
+                     LONG_FOLDER + "/" + LONG_FILE, "", "The file's path is too long."}),
+    [](const testing::TestParamInfo<TypedNameRow>& row) { return std::string(row.param.Name); });
+// clang-format on
+
+TEST_F(FileDialogTest, long_typed_pattern_filters_the_folder_it_names) {
+  SetPath(Root + "/*.*");
+  Items filtered;
+  std::string name;
+  RunDialog([&](HWND dialog) {
+    SetDlgItemText(dialog, ID_FNAME, (Here(520) + "*.TXT").c_str());
+    PressOk(dialog);
+    filtered = ListItems(dialog, ID_FLIST);
+    name = TextOf(dialog, ID_FNAME);
+    QTest::keyClick(dialog->Widget, Qt::Key_Escape);
+  });
+  EXPECT_EQ(filtered, (Items{"notes.txt", "README.TXT"}));
+  EXPECT_EQ(name, "*.TXT");
+}
+
 TEST_F(FileDialogTest, label_mnemonics_move_the_focus_and_button_mnemonics_click) {
   SetPath(Root + "/*.*");
   std::vector<int> focus;

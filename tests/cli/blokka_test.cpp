@@ -572,6 +572,49 @@ INSTANTIATE_TEST_SUITE_P(
                        64,
                        "",
                        "blokka: option '--forced' is unknown\n" + USAGE_HINT},
+        CommandLineRow{"ambiguous_prefix",
+                       {"--ver", "in.txt"},
+                       64,
+                       "",
+                       "blokka: option '--ver' is ambiguous; possibilities: '--verbose' "
+                       "'--version'\n" +
+                           USAGE_HINT},
+        CommandLineRow{"ambiguous_shortest_prefix",
+                       {"in.txt", "--v"},
+                       64,
+                       "",
+                       "blokka: option '--v' is ambiguous; possibilities: '--verbose' "
+                       "'--version'\n" +
+                           USAGE_HINT},
+        CommandLineRow{"ambiguous_prefix_with_value",
+                       {"--ve=1", "in.txt"},
+                       64,
+                       "",
+                       "blokka: option '--ve' is ambiguous; possibilities: '--verbose' "
+                       "'--version'\n" +
+                           USAGE_HINT},
+        CommandLineRow{"empty_name_matches_all",
+                       {"--=x", "in.txt"},
+                       64,
+                       "",
+                       "blokka: option '--' is ambiguous; possibilities: '--force' '--quiet' "
+                       "'--verbose' '--unix' '--output' '--short' '--keep-long' "
+                       "'--join-hyphens' '--help' '--version'\n" +
+                           USAGE_HINT},
+        CommandLineRow{"unique_prefix_of_verbose",
+                       {"--verb", "in.txt"},
+                       0,
+                       "",
+                       "blokka: in.txt: Reformatting finished.\n",
+                       "in.blk"},
+        CommandLineRow{"unique_prefix_of_version",
+                       {"--vers"},
+                       0,
+                       "blokka (WBLOKKA) " BLOKKA_VERSION "\n",
+                       "",
+                       nullptr,
+                       true},
+        CommandLineRow{"unique_prefix_of_keep_long", {"--k", "-q", "in.txt"}, 0, "", "", "in.blk"},
         CommandLineRow{"value_for_flag",
                        {"--force=yes", "in.txt"},
                        64,

@@ -220,12 +220,22 @@ TEST_F(BlokkaTest, ReadErrorAfterFirstLinesLeavesNoOutput) {
   EXPECT_FALSE(dir.Exists("out.blk"));
 }
 
-// Root reads a mode-000 file anyway, so as root the command runs as nobody.
+// Root reads a mode-000 file anyway, so where this process can, the command runs without that
+// power. It stays the same user rather than becoming another: a clone in a folder of mode 700,
+// such as root's home, must still let it reach its binary and this test's folder.
 TEST_F(BlokkaTest, UnreadableInput) {
   dir.Write("locked.txt", SHORT_TEXT);
   ASSERT_EQ(chmod(dir.Path("locked.txt").c_str(), 0), 0);
   ChildSetup setup;
-  setup.asNobody = true;
+  const int probe = open(dir.Path("locked.txt").c_str(), O_RDONLY | O_CLOEXEC);
+  if (probe >= 0) {
+    close(probe);
+    if (!CanWithholdFileOverride()) {
+      GTEST_SKIP() << "this process reads a mode-000 file, and without CAP_SETPCAP it cannot "
+                      "start the command without that power";
+    }
+    setup.withoutFileOverride = true;
+  }
   CommandRun run = RunBlokka(dir.Root(), {"locked.txt"}, setup);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "blokka: locked.txt: Cannot open input file (Permission denied).\n");

@@ -189,7 +189,9 @@ TEST_P(LongLineTest, StopsOnlyWhereALineBegins) {
 const std::string LONG_1 = PARAGRAPH_LINES[0];  // 56 characters: long, not too long
 const std::string LONG_2 = PARAGRAPH_LINES[1];
 
-std::string Xs(size_t count) { return std::string(count, 'x'); }
+std::string Xs(size_t count) {
+  return std::string(count, 'x');
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Blokka, LongLineTest,

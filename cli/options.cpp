@@ -89,13 +89,26 @@ constexpr char SHORT_OPTIONS[] = ":fqvuo:";
 // as written up to any "=". optopt holds an unknown short option's letter, 0 for an unknown long
 // option, and a known option's value when a value was given to an option that takes none: only
 // a long option can be given one.
+// An unknown long option and an ambiguous one both come back with optopt 0: getopt_long
+// accepts a prefix of one option only, so a prefix of several is told apart here, naming them
+// in the table's order as GNU tools do.
 std::string DescribeBadOption(char* argv[]) {
   const bool known =
       optopt >= OPT_HELP || (optopt > 0 && std::strchr(SHORT_OPTIONS + 1, optopt) != nullptr);
   if (optopt != 0 && !known) return std::string("option '-") + static_cast<char>(optopt) + "' is unknown";
   std::string written = argv[optind - 1];
-  return "option '" + written.substr(0, written.find('=')) +
-         (known ? "' takes no argument" : "' is unknown");
+  std::string name = written.substr(0, written.find('='));
+  if (known) return "option '" + name + "' takes no argument";
+  std::string prefix = name.substr(2);
+  std::string candidates;
+  int matches = 0;
+  for (const option* o = LONG_OPTIONS; o->name != nullptr; ++o) {
+    if (std::strncmp(o->name, prefix.c_str(), prefix.size()) != 0) continue;
+    candidates += std::string(" '--") + o->name + "'";
+    ++matches;
+  }
+  if (matches > 1) return "option '" + name + "' is ambiguous; possibilities:" + candidates;
+  return "option '" + name + "' is unknown";
 }
 
 // The option that lacks its value, as written: -o or --output.

@@ -9,13 +9,19 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <iterator>
 #include <utility>
+#include <vector>
+
+#include "letters.h"
+#include "utf8_sequence.h"
 
 namespace {
 
 constexpr int DEFAULT_COLUMNS = 80;  // when the terminal does not tell its width
 constexpr char LABEL_PREFIX[] = "blokka: ";
-constexpr char ELLIPSIS[] = "...";
+constexpr char ELLIPSIS[] = "\u2026";  // "…"
+constexpr size_t ELLIPSIS_COLUMNS = 1;
 
 int MeasureColumns(int fd) {
   winsize size{};
@@ -35,16 +41,78 @@ void WriteText(int fd, const std::string& text) {
   }
 }
 
-// "blokka: LABEL " in at most room columns: the label cut at its front when it is too long,
-// left out when not even a few of its characters would fit, and the prefix too if it does
-// not fit.
-std::string FitLabel(const std::string& label, size_t room) {
+struct CodeRange {
+  char32_t first;
+  char32_t last;
+};
+
+#include "column_table.inc"
+
+template <size_t N>
+bool InRanges(const CodeRange (&ranges)[N], char32_t c) {
+  const CodeRange* after = std::upper_bound(
+      std::begin(ranges), std::end(ranges), c,
+      [](char32_t value, const CodeRange& range) { return value < range.first; });
+  return after != std::begin(ranges) && c <= (after - 1)->last;
+}
+
+// One character of the label as the terminal will draw it.
+struct LabelCell {
+  std::string text;
+  size_t columns;
+};
+
+// The label's characters with their widths. The command reads names as UTF-8 whatever the
+// locale, as it does text, so the widths come from its own table rather than from wcwidth,
+// which knows UTF-8 only once a UTF-8 locale is set. A byte that is not part of a well-formed
+// sequence, and a control character, is drawn as "?", as ls draws them: a lone byte would
+// reach the terminal as part of no character, and a control would move the cursor.
+std::vector<LabelCell> SplitLabel(const std::string& label) {
+  std::vector<LabelCell> cells;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(label.data());
+  for (size_t at = 0; at < label.size();) {
+    const size_t size = WellFormedLength(bytes + at, label.size() - at);
+    const char32_t c = FirstCharacter(label.data() + at, size);
+    if (c == NOT_A_CHARACTER || c < 0x20 || (c >= 0x7F && c < 0xA0)) {
+      cells.push_back({"?", 1});
+    } else {
+      const size_t columns = InRanges(NO_COLUMN, c) ? 0 : InRanges(TWO_COLUMNS, c) ? 2 : 1;
+      cells.push_back({label.substr(at, size), columns});
+    }
+    at += size;
+  }
+  return cells;
+}
+
+// "blokka: LABEL " in at most room columns, and the columns it takes: the label cut at its
+// front when it is too long, at a character's edge and never before a mark that would join the
+// ellipsis; left out when not even a few of its columns would fit, and the prefix too if it
+// does not fit.
+LabelCell FitLabel(const std::string& label, size_t room) {
   const std::string prefix = LABEL_PREFIX;
-  if (prefix.size() + label.size() + 1 <= room) return prefix + label + " ";
+  const std::vector<LabelCell> cells = SplitLabel(label);
+  size_t width = 0;
+  for (const LabelCell& cell : cells) width += cell.columns;
+  if (prefix.size() + width + 1 <= room) {
+    std::string text = prefix;
+    for (const LabelCell& cell : cells) text += cell.text;
+    return {text + " ", prefix.size() + width + 1};
+  }
   constexpr size_t MIN_KEPT = 4;
-  size_t fixed = prefix.size() + (sizeof ELLIPSIS - 1) + 1;
-  if (room < fixed + MIN_KEPT) return room >= prefix.size() ? prefix : std::string();
-  return prefix + ELLIPSIS + label.substr(label.size() - (room - fixed)) + " ";
+  const size_t fixed = prefix.size() + ELLIPSIS_COLUMNS + 1;
+  if (room < fixed + MIN_KEPT) {
+    return room >= prefix.size() ? LabelCell{prefix, prefix.size()} : LabelCell{"", 0};
+  }
+  size_t first = cells.size();
+  size_t kept = 0;
+  while (first > 0 && kept + cells[first - 1].columns <= room - fixed) {
+    --first;
+    kept += cells[first].columns;
+  }
+  while (first < cells.size() && cells[first].columns == 0) ++first;
+  std::string text = prefix + ELLIPSIS;
+  for (size_t i = first; i < cells.size(); ++i) text += cells[i].text;
+  return {text + " ", fixed + kept};
 }
 
 }  // namespace
@@ -76,10 +144,15 @@ void TerminalBar::Draw(int percent) {
   size_t room = static_cast<size_t>(MeasureColumns(fd_) - 1);
   if (bar.size() > room) return;
 
-  std::string line = FitLabel(label_, room - bar.size()) + bar;
+  LabelCell label = FitLabel(label_, room - bar.size());
+  std::string line = label.text + bar;
+  size_t width = label.columns + bar.size();
   // Covers what a longer line left, but never past the terminal's edge after it has narrowed.
   size_t cover = std::min(drawnWidth_, room);
-  if (line.size() < cover) line += std::string(cover - line.size(), ' ');
-  drawnWidth_ = line.size();
+  if (width < cover) {
+    line += std::string(cover - width, ' ');
+    width = cover;
+  }
+  drawnWidth_ = width;
   WriteText(fd_, "\r" + line);
 }

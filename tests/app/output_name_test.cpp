@@ -32,6 +32,10 @@ const NameRow NAME_ROWS[] = {
     {"blk_extension_gives_same_name", "README.BLK", "README.BLK"},
     {"linux_path_dot_in_folder", "/home/ann/v1.2/notes", "/HOME/ANN/V1.BLK"},
     {"leading_dot_slash_passed_over", "./notes.txt", "./NOTES.BLK"},
+    {"dotted_name_cut_at_first_dot", "ch.1.txt", "CH.BLK"},
+    {"dotted_folder_gives_name_beside_it", "a.b/c.txt", "A.BLK"},
+    {"up_then_dotted_folder", "../a.b/c.txt", "../A.BLK"},
+    {"letters_beyond_ascii_upper_cased", "caf\u00E9.txt", "CAF\u00C9.BLK"},
 };
 // clang-format on
 

@@ -157,6 +157,74 @@ INSTANTIATE_TEST_SUITE_P(Blokka, ResultTest,
                                                    OutputLeft::NONE}),
                          RowName<ResultRow>);
 
+// ---- Where a line of more than 923 characters stops the run: only where a line of its own or
+// a paragraph would begin with it. Inside a paragraph it is joined, as the last line copied;
+// a line of more than 1022 characters comes in pieces, and a piece that begins a line stops it.
+
+struct LongLineRow {
+  const char* name;
+  std::string input;
+  std::string output;  // the output's bytes, or "" where the run stops with status 3
+};
+
+class LongLineTest : public BlokkaTest, public testing::WithParamInterface<LongLineRow> {};
+
+TEST_P(LongLineTest, StopsOnlyWhereALineBegins) {
+  const LongLineRow& row = GetParam();
+  dir.Write("in.txt", row.input);
+
+  CommandRun run = RunBlokka(dir.Root(), {"-q", "-o", "out.blk", "in.txt"});
+
+  if (row.output.empty()) {
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.err, "blokka: in.txt: " + LINES_TOO_LONG_TEXT + "\n");
+    EXPECT_FALSE(dir.Exists("out.blk"));
+  } else {
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(dir.Read("out.blk"), row.output);
+  }
+}
+
+const std::string LONG_1 = PARAGRAPH_LINES[0];  // 56 characters: long, not too long
+const std::string LONG_2 = PARAGRAPH_LINES[1];
+
+std::string Xs(size_t count) {
+  return std::string(count, 'x');
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Blokka, LongLineTest,
+    testing::Values(
+        LongLineRow{"first_line_of_924_stops", Xs(924) + "\nshort\n", ""},
+        LongLineRow{"first_line_of_923_goes_alone", Xs(923) + "\nshort\n",
+                    Xs(923) + "\r\nshort\r\n"},
+        LongLineRow{"spaces_at_the_end_not_counted", Xs(900) + std::string(100, ' ') + "\nshort\n",
+                    Xs(900) + "\r\nshort\r\n"},
+        LongLineRow{"after_empty_line_stops", LONG_1 + "\n\n" + Xs(1000) + "\nshort\n", ""},
+        LongLineRow{"after_short_line_stops", "short\n" + Xs(1000) + "\nshort\n", ""},
+        LongLineRow{"after_line_that_goes_alone_stops",
+                    LONG_1 + "\nshort\n" + Xs(1000) + "\nshort\n", ""},
+        LongLineRow{"beginning_with_space_stops", LONG_1 + "\n " + Xs(1000) + "\nshort\n", ""},
+        LongLineRow{"second_line_of_paragraph_joined", LONG_1 + "\n" + Xs(1000) + "\nshort\n",
+                    LONG_1 + " " + Xs(1000) + " short"},
+        LongLineRow{"third_line_of_1022_joined",
+                    LONG_1 + "\n" + LONG_2 + "\n" + Xs(1022) + "\nshort\n",
+                    LONG_1 + " " + LONG_2 + " " + Xs(1022) + " short"},
+        LongLineRow{"third_line_of_1023_in_pieces_stops",
+                    LONG_1 + "\n" + LONG_2 + "\n" + Xs(1023) + "\nshort\n", ""},
+        LongLineRow{"after_short_line_inside_paragraph_joined",
+                    LONG_1 + "\n" + LONG_2 + "\nshort\n" + Xs(1000) + "\nshort\n",
+                    LONG_1 + " " + LONG_2 + " short " + Xs(1000) + " short"},
+        LongLineRow{"second_line_of_2045_joined_in_two_pieces",
+                    LONG_1 + "\n" + Xs(2045) + "\nshort\n",
+                    LONG_1 + " " + Xs(1023) + " " + Xs(1022) + " short"},
+        LongLineRow{"second_line_of_2046_stops", LONG_1 + "\n" + Xs(2046) + "\nshort\n", ""},
+        LongLineRow{"last_line_copied", "short\n" + Xs(1022) + "\n",
+                    "short\r\n" + Xs(1022) + "\r\n"},
+        LongLineRow{"last_line_of_1023_in_pieces_stops", "short\n" + Xs(1023) + "\n", ""}),
+    RowName<LongLineRow>);
+
 // A device is written to, not overwritten: no question, and it must survive the failed run,
 // whose clean-up deletes only a regular file.
 TEST_F(BlokkaTest, WriteErrorOnDeviceLeavesDevice) {
@@ -220,12 +288,22 @@ TEST_F(BlokkaTest, ReadErrorAfterFirstLinesLeavesNoOutput) {
   EXPECT_FALSE(dir.Exists("out.blk"));
 }
 
-// Root reads a mode-000 file anyway, so as root the command runs as nobody.
+// Root reads a mode-000 file anyway, so where this process can, the command runs without that
+// power. It stays the same user rather than becoming another: a clone in a folder of mode 700,
+// such as root's home, must still let it reach its binary and this test's folder.
 TEST_F(BlokkaTest, UnreadableInput) {
   dir.Write("locked.txt", SHORT_TEXT);
   ASSERT_EQ(chmod(dir.Path("locked.txt").c_str(), 0), 0);
   ChildSetup setup;
-  setup.asNobody = true;
+  const int probe = open(dir.Path("locked.txt").c_str(), O_RDONLY | O_CLOEXEC);
+  if (probe >= 0) {
+    close(probe);
+    if (!CanWithholdFileOverride()) {
+      GTEST_SKIP() << "this process reads a mode-000 file, and without CAP_SETPCAP it cannot "
+                      "start the command without that power";
+    }
+    setup.withoutFileOverride = true;
+  }
   CommandRun run = RunBlokka(dir.Root(), {"locked.txt"}, setup);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "blokka: locked.txt: Cannot open input file (Permission denied).\n");
@@ -572,6 +650,49 @@ INSTANTIATE_TEST_SUITE_P(
                        64,
                        "",
                        "blokka: option '--forced' is unknown\n" + USAGE_HINT},
+        CommandLineRow{"ambiguous_prefix",
+                       {"--ver", "in.txt"},
+                       64,
+                       "",
+                       "blokka: option '--ver' is ambiguous; possibilities: '--verbose' "
+                       "'--version'\n" +
+                           USAGE_HINT},
+        CommandLineRow{"ambiguous_shortest_prefix",
+                       {"in.txt", "--v"},
+                       64,
+                       "",
+                       "blokka: option '--v' is ambiguous; possibilities: '--verbose' "
+                       "'--version'\n" +
+                           USAGE_HINT},
+        CommandLineRow{"ambiguous_prefix_with_value",
+                       {"--ve=1", "in.txt"},
+                       64,
+                       "",
+                       "blokka: option '--ve' is ambiguous; possibilities: '--verbose' "
+                       "'--version'\n" +
+                           USAGE_HINT},
+        CommandLineRow{"empty_name_matches_all",
+                       {"--=x", "in.txt"},
+                       64,
+                       "",
+                       "blokka: option '--' is ambiguous; possibilities: '--force' '--quiet' "
+                       "'--verbose' '--unix' '--output' '--short' '--keep-long' "
+                       "'--join-hyphens' '--help' '--version'\n" +
+                           USAGE_HINT},
+        CommandLineRow{"unique_prefix_of_verbose",
+                       {"--verb", "in.txt"},
+                       0,
+                       "",
+                       "blokka: in.txt: Reformatting finished.\n",
+                       "in.blk"},
+        CommandLineRow{"unique_prefix_of_version",
+                       {"--vers"},
+                       0,
+                       "blokka (WBLOKKA) " BLOKKA_VERSION "\n",
+                       "",
+                       nullptr,
+                       true},
+        CommandLineRow{"unique_prefix_of_keep_long", {"--k", "-q", "in.txt"}, 0, "", "", "in.blk"},
         CommandLineRow{"value_for_flag",
                        {"--force=yes", "in.txt"},
                        64,

@@ -3,11 +3,14 @@
 #include "command_run.h"
 
 #include <fcntl.h>
-#include <grp.h>
+#include <linux/capability.h>
+#include <linux/securebits.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,7 +24,6 @@
 
 namespace {
 
-constexpr uid_t NOBODY_ID = 65534;
 constexpr char QUESTION_END[] = "[y/N] ";
 
 void Fail(const std::string& what) {
@@ -80,8 +82,13 @@ std::vector<char*> MakeArgv(std::vector<std::string>& args) {
   _exit(127);
 }
 
-void DropToNobody() {
-  if (setgroups(0, nullptr) != 0 || setgid(NOBODY_ID) != 0 || setuid(NOBODY_ID) != 0) _exit(126);
+// A uid 0 regains every capability at exec unless SECBIT_NOROOT is set; with it, and the
+// ambient set cleared, the command starts with none. Locked, so that it cannot undo this.
+void WithholdFileOverride() {
+  if (prctl(PR_CAP_AMBIENT, PR_CAP_AMBIENT_CLEAR_ALL, 0, 0, 0) != 0 ||
+      prctl(PR_SET_SECUREBITS, SECBIT_NOROOT | SECBIT_NOROOT_LOCKED, 0, 0, 0) != 0) {
+    _exit(126);
+  }
 }
 
 }  // namespace
@@ -93,10 +100,6 @@ StartedBlokka StartBlokka(const std::string& dir, const std::vector<std::string>
   std::vector<std::string> words{"blokka"};
   words.insert(words.end(), args.begin(), args.end());
   std::vector<char*> argv = MakeArgv(words);
-  bool dropUser = setup.asNobody && geteuid() == 0;
-  // The dropped user must be able to create and delete files here.
-  if (dropUser && chmod(dir.c_str(), 0777) != 0) Fail("chmod");
-
   int in = setup.inputFd >= 0 ? setup.inputFd : MakeMemoryFile(setup.input);
   int out = MakeMemoryFile("");
   int err = MakeMemoryFile("");
@@ -112,7 +115,7 @@ StartedBlokka StartBlokka(const std::string& dir, const std::vector<std::string>
       rlimit limit{setup.fileSizeLimit, setup.fileSizeLimit};
       if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
     }
-    if (dropUser) DropToNobody();
+    if (setup.withoutFileOverride) WithholdFileOverride();
     ExecBlokka(dir.c_str(), argv.data());
   }
 
@@ -131,6 +134,13 @@ CommandRun FinishBlokka(const StartedBlokka& started) {
 }
 
 }  // namespace
+
+bool CanWithholdFileOverride() {
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct data[_LINUX_CAPABILITY_U32S_3]{};
+  if (syscall(SYS_capget, &header, data) != 0) Fail("capget");
+  return (data[CAP_TO_INDEX(CAP_SETPCAP)].effective & CAP_TO_MASK(CAP_SETPCAP)) != 0;
+}
 
 CommandRun RunBlokka(const std::string& dir, const std::vector<std::string>& args,
                      const ChildSetup& setup) {

@@ -18,9 +18,15 @@ struct ChildSetup {
   std::string input;      // standard input's bytes, unless inputFd is given
   int inputFd = -1;       // a descriptor to be standard input instead
   int outputFd = -1;      // a descriptor to be standard output instead of the captured one
-  bool asNobody = false;  // when run by root, become uid/gid 65534 before exec
+  // Start the command without the capabilities (root's among them) that read any file and
+  // search any folder, as the same user, so that mode bits bind it wherever the test lies.
+  bool withoutFileOverride = false;
   rlim_t fileSizeLimit = RLIM_INFINITY;
 };
+
+// Whether this process may start a command withoutFileOverride: giving up capabilities for
+// good across exec needs CAP_SETPCAP, which root has unless its container took it away.
+bool CanWithholdFileOverride();
 
 // Runs blokka with args in dir; waits for it to end.
 CommandRun RunBlokka(const std::string& dir, const std::vector<std::string>& args,

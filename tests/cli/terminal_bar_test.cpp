@@ -67,18 +67,61 @@ TEST_F(TerminalBarTest, LongRunDrawsEachChangeThenErases) {
             "\r" + first + "\r" + second + "\r" + std::string(second.size(), ' ') + "\r");
 }
 
-TEST_F(TerminalBarTest, LongLabelCutAtItsFrontToFitLine) {
-  std::string label = "/a/long/directory/path/" + std::string(60, 'd') + "/notes.txt";
+// ---- The label by columns: 80 columns less one leave 42 beside the bar, "blokka: " and a
+// blank take 9 of them, and a cut label keeps at most 32 after its "…".
+
+std::string Repeat(const std::string& text, int times) {
+  std::string all;
+  for (int i = 0; i < times; ++i) all += text;
+  return all;
+}
+
+const std::string WIDE = "\u65E5";      // 日, two columns
+const std::string ACUTE = "\u0301";     // a combining mark, no column of its own
+const std::string ELLIPSIS = "\u2026";  // …
+
+struct LabelRow {
+  const char* name;
+  std::string label;
+  std::string drawn;  // the line up to the bar
+  size_t columns;     // the columns the whole line takes, bar included
+};
+
+class LabelTest : public TerminalBarTest, public testing::WithParamInterface<LabelRow> {};
+
+TEST_P(LabelTest, DrawnWithinTheLine) {
+  const LabelRow& row = GetParam();
   {
-    TerminalBar bar(fd_, label, ReadFakeClock);
+    TerminalBar bar(fd_, row.label, ReadFakeClock);
     FakeNow += TerminalBar::QUIET_MS;
     bar.SetPos(100);
   }
-  std::string written = Written();
-  std::string line = written.substr(1, written.find('\r', 1) - 1);
-  EXPECT_EQ(line.size(), 79u);  // one column short of the 80, so the line never wraps
-  EXPECT_EQ(line.rfind("blokka: ...", 0), 0u) << line;
-  EXPECT_NE(line.find("/notes.txt " + BAR_100), std::string::npos) << line;
+  // Erasing covers exactly the columns drawn: counted in bytes, it would run past the line.
+  EXPECT_EQ(Written(), "\r" + row.drawn + BAR_100 + "\r" + std::string(row.columns, ' ') + "\r");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    TerminalBar, LabelTest,
+    testing::Values(
+        LabelRow{"ascii_fits", "notes.txt", "blokka: notes.txt ", 55},
+        LabelRow{"ascii_cut_at_front", "/a/long/directory/" + std::string(30, 'd') + "/notes.txt",
+                 "blokka: " + ELLIPSIS + std::string(22, 'd') + "/notes.txt ", 79},
+        LabelRow{"wide_fits_by_columns_not_bytes", Repeat(WIDE, 14) + "x.txt",
+                 "blokka: " + Repeat(WIDE, 14) + "x.txt ", 79},
+        LabelRow{"wide_cut_between_characters", Repeat(WIDE, 15) + "x.txt",
+                 "blokka: " + ELLIPSIS + Repeat(WIDE, 13) + "x.txt ", 78},
+        LabelRow{"marks_take_no_column", Repeat("e" + ACUTE, 33),
+                 "blokka: " + Repeat("e" + ACUTE, 33) + " ", 79},
+        LabelRow{"mark_of_a_cut_character_dropped",
+                 "aaaaa" + WIDE + ACUTE + std::string(31, 'y'),
+                 "blokka: " + ELLIPSIS + std::string(31, 'y') + " ", 78},
+        LabelRow{"latin1_byte_shown_as_mark", "caf\xE9.txt", "blokka: caf?.txt ", 54},
+        LabelRow{"broken_sequence_shown_as_marks", "\xE6\x97x.txt", "blokka: ??x.txt ", 53},
+        LabelRow{"overlong_form_shown_as_marks", "\xC0\xAFx", "blokka: ??x ", 49},
+        LabelRow{"controls_shown_as_marks", "a\rb\x1B[2J\xC2\x85" "c\n",
+                 "blokka: a?b?[2J?c? ", 56},
+        LabelRow{"marks_cut_like_characters", std::string(40, '\xFF'),
+                 "blokka: " + ELLIPSIS + std::string(32, '?') + " ", 79}),
+    [](const testing::TestParamInfo<LabelRow>& row) { return row.param.name; });
 
 }  // namespace

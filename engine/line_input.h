@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "byte_ends.h"
 #include "byte_scan.h"
 
 // The characters a line read takes, its terminating NUL included: a longer line comes in pieces
@@ -51,8 +52,9 @@ class LineReader {
   // block holds capacity bytes and SCAN_SLACK more, which lines handed out in place need.
   LineReader(char* block, size_t capacity) : block_(block), capacity_(capacity) {}
 
-  // Begins reading fd, whose read position is startOffset, with nothing read yet.
-  void Start(int fd, int64_t startOffset);
+  // Begins reading source, which stands at offset startOffset of the input, with nothing read
+  // yet. source must outlive the reading.
+  void Start(ByteSource& source, int64_t startOffset);
 
   // Reads the next line. Returns false when no line could be read: at the end of the input
   // before any character (line is then unchanged) or after a read error.
@@ -139,7 +141,7 @@ class LineReader {
   bool ReadLineInPlace(TextLine& line);
   bool ReadLineInPieces(TextLine& line);
 
-  int fd_ = -1;
+  ByteSource* source_ = nullptr;
   char* block_;
   size_t capacity_;
   size_t pos_ = 0;

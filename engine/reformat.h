@@ -1,7 +1,9 @@
-// The engine's one entry: reformats an input text file into block paragraphs in a new output
-// file. Not reentrant: one run at a time, with its state held once, in one static run object.
+// The engine's entries: reformat an input into block paragraphs, from a source into a sink, or
+// between files, with the checks every caller makes before a run. Each run holds its own state,
+// so that runs may go on at once on several threads.
 #pragma once
 
+#include "byte_ends.h"
 #include "progress.h"
 #include "result.h"
 
@@ -37,6 +39,20 @@ struct RunReport {
   int systemError = 0;                 // the errno behind a failure; 0 when the system told none
   OutputFate fate = OutputFate::KEPT;  // what became of an output the engine opened by path
 };
+
+// The run itself: reformats source, from where it stands, into sink. bar and report may be null.
+// The run's memory is allocated for it and freed when it ends; when it cannot be allocated the
+// run ends with RF_READ_ERROR (ENOMEM) before reading anything.
+ResultCode Reformat(ProgressBar* bar, ByteSource& source, ByteSink& sink,
+                    const ReformatOptions& options = {}, RunReport* report = nullptr);
+
+// The checks before a run that every caller makes, once the input is open: a folder cannot be
+// read as text. Returns false, with *systemError the reason (EISDIR for a folder).
+bool CheckInput(int inFd, int* systemError);
+
+// Whether outFd is the input's own file (both regular files, one file): a run would then read
+// what it overwrites, so the output is refused with RF_CANT_OPEN_OUTPUT before either changes.
+bool NameOneFile(int inFd, int outFd);
 
 // bar and report may be null. The output is refused (RF_CANT_OPEN_OUTPUT) when it is the input
 // file under another name, before either file is changed. An output opened by path is deleted

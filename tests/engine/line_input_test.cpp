@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,7 +62,8 @@ ReadResult ReadAll(const std::string& bytes, size_t capacity) {
   int fd = MemoryFile(bytes);
   std::vector<char> block(capacity + SCAN_SLACK);
   LineReader reader(block.data(), capacity);
-  reader.Start(fd, 0);
+  DescriptorSource source(fd);
+  reader.Start(source, 0);
   ReadResult result;
   TextLine lines[2];
   for (int turn = 0;; turn ^= 1) {
@@ -229,7 +231,8 @@ TEST_P(TakeLinesTable, TakesFoundLinesUntilRefusedOrStopped) {
   int fd = MemoryFile("0\n" + c.bytes);
   std::vector<char> block(65536 + SCAN_SLACK);
   LineReader reader(block.data(), 65536);
-  reader.Start(fd, 0);
+  DescriptorSource source(fd);
+  reader.Start(source, 0);
   TextLine line, next;
   ASSERT_TRUE(reader.ReadLine(line));
   ASSERT_TRUE(reader.ReadLine(line));
@@ -291,8 +294,9 @@ class ProgressRead : public testing::Test {
  protected:
   void Open(const std::string& bytes) {
     fd_ = MemoryFile(bytes);
-    progress_.Start(&bar_, fd_);
-    reader_.Start(fd_, progress_.StartOffset());
+    source_.emplace(fd_);
+    progress_.Start(&bar_, *source_);
+    reader_.Start(*source_, progress_.StartOffset());
   }
   void TearDown() override { close(fd_); }
   TextLine* Read() {
@@ -302,6 +306,7 @@ class ProgressRead : public testing::Test {
   }
 
   int fd_ = -1;
+  std::optional<DescriptorSource> source_;
   char block_[16 + SCAN_SLACK];
   LineReader reader_{block_, 16};
   InputProgress progress_;

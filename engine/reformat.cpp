@@ -35,6 +35,13 @@ OutputFate DeleteOutput(const char* path, const struct stat& written) {
   return fate;
 }
 
+// Whether out is the regular file that inFd reads: only a regular file can be both read and
+// overwritten; a terminal or a pipe at both ends is no conflict.
+bool IsInputFile(int inFd, const struct stat& out) {
+  struct stat in;
+  return fstat(inFd, &in) == 0 && S_ISREG(in.st_mode) && S_ISREG(out.st_mode) && SameFile(in, out);
+}
+
 // A failure and its errno, taken before any cleanup call can change errno.
 ResultCode Fail(ResultCode code, RunReport& report) {
   report.systemError = errno;
@@ -78,9 +85,13 @@ bool CheckInput(int inFd, int* systemError) {
 }
 
 bool NameOneFile(int inFd, int outFd) {
-  struct stat in, out;
-  return fstat(inFd, &in) == 0 && fstat(outFd, &out) == 0 && S_ISREG(in.st_mode) &&
-         S_ISREG(out.st_mode) && SameFile(in, out);
+  struct stat out;
+  return fstat(outFd, &out) == 0 && IsInputFile(inFd, out);
+}
+
+bool NameOneFile(int inFd, const char* outPath) {
+  struct stat out;
+  return stat(outPath, &out) == 0 && IsInputFile(inFd, out);
 }
 
 bool NameSameFile(const char* pathA, const char* pathB) {

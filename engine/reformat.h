@@ -53,6 +53,8 @@ bool CheckInput(int inFd, int* systemError);
 // Whether outFd is the input's own file (both regular files, one file): a run would then read
 // what it overwrites, so the output is refused with RF_CANT_OPEN_OUTPUT before either changes.
 bool NameOneFile(int inFd, int outFd);
+// The same for an output named by a path and not opened yet.
+bool NameOneFile(int inFd, const char* outPath);
 
 // bar and report may be null. The output is refused (RF_CANT_OPEN_OUTPUT) when it is the input
 // file under another name, before either file is changed. An output opened by path is deleted

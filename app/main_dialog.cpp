@@ -163,7 +163,7 @@ void TMainDialog::HandleOk(RTMessage) {
 
 bool TMainDialog::MayWriteOutput(const std::string& output) {
   if (AccessPath(output.c_str(), 0) != 0) return true;
-  return MessageBox(HWindow, "Overwrite the existing output file?", "QUESTION",
+  return MessageBox(HWindow, OVERWRITE_QUESTION, "QUESTION",
                     MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 

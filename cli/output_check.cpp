@@ -58,7 +58,7 @@ bool IsYes(const std::string& answer) {
 }
 
 bool AskOverwrite(const std::string& outputName) {
-  std::string prompt = "blokka: " + outputName + ": Overwrite the existing output file? [y/N] ";
+  std::string prompt = "blokka: " + outputName + ": " + OVERWRITE_QUESTION + " [y/N] ";
   std::fwrite(prompt.data(), 1, prompt.size(), stderr);
   std::string answer;
   if (!ReadAnswer(answer)) {

@@ -23,8 +23,6 @@ static_assert(BLOKKA_OUTPUT_KEPT == static_cast<int>(OutputFate::KEPT) &&
               BLOKKA_OUTPUT_DELETED == static_cast<int>(OutputFate::DELETED) &&
               BLOKKA_OUTPUT_NOT_DELETED == static_cast<int>(OutputFate::NOT_DELETED));
 
-constexpr int DEFAULT_SHORT_LINE_LIMIT = ReformatOptions{}.shortLineLimit;
-
 class CallbackSink final : public ByteSink {
  public:
   CallbackSink(blokka_write_fn write, void* context) : write_(write), context_(context) {}
@@ -56,7 +54,7 @@ bool TakeOptions(const blokka_options* options, ReformatOptions* taken) {
   if (!options) return true;
   const int limit = options->short_line_limit;
   if (limit < 0 || limit > SHORT_LINE_LIMIT_MAX) return false;
-  taken->shortLineLimit = limit == 0 ? DEFAULT_SHORT_LINE_LIMIT : limit;
+  taken->shortLineLimit = limit == 0 ? SHORT_LINE_LIMIT : limit;
   taken->keepLongLines = options->keep_long_lines != 0;
   taken->joinHyphens = options->join_hyphens != 0;
   taken->unixLineEnds = options->unix_line_ends != 0;

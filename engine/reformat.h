@@ -4,6 +4,7 @@
 #pragma once
 
 #include "byte_ends.h"
+#include "line_rules.h"
 #include "progress.h"
 #include "result.h"
 
@@ -17,15 +18,12 @@ struct FileEnd {
   static FileEnd Descriptor(int fd) { return FileEnd{nullptr, fd}; }
 };
 
-// The longest short-line limit a run may set: short lines stay below the too-long ones.
-constexpr int SHORT_LINE_LIMIT_MAX = 900;
-
 // How a run reads and writes. The defaults give the window's output.
 struct ReformatOptions {
   bool unixLineEnds = false;  // LF line ends instead of CR LF, and a line end after the last line
   // A line is short when it has at most this many characters before its newline, 1 to
   // SHORT_LINE_LIMIT_MAX.
-  int shortLineLimit = 49;
+  int shortLineLimit = SHORT_LINE_LIMIT;
   // A line too long for the rules goes out as it is, all its pieces on one line, and ends any
   // paragraph, instead of ending the run with RF_LINES_TOO_LONG.
   bool keepLongLines = false;

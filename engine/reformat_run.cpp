@@ -69,7 +69,7 @@ ResultCode ReformatRun::Pass(bool* firstLineRead) {
   TextLine lines[2];
   TextLine* cur = &lines[0];
   TextLine* next = &lines[1];
-  const int shortMax = options_.shortLineLimit + 1;
+  const int shortMax = ShortLineMax(options_.shortLineLimit);
 
   *firstLineRead = ReadLine(*cur);
   if (!*firstLineRead) return reader_.Failed() ? RF_READ_ERROR : RF_EMPTY_INPUT;

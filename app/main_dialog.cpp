@@ -78,10 +78,9 @@ std::span<const TResponseEntry> TMainDialog::ResponseTable() const {
 void TMainDialog::SetupWindow() {
   TDialog::SetupWindow();
   if (InputPath.empty()) InputPath = "*.*";
-  // Writing the input field already derives the output name through HandleInputEdit; the
-  // output field's own notifications then clear AutoOutputName, so this call finds it clear.
+  // Writing the input field already derives the output name through HandleInputEdit, and the
+  // output field's own notifications then clear AutoOutputName: nothing is left to derive here.
   ShowInputPath();
-  UpdateOutputPath();
   DragAcceptFiles(HWindow, TRUE);
 }
 

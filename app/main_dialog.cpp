@@ -162,8 +162,7 @@ void TMainDialog::HandleOk(RTMessage) {
 
 bool TMainDialog::MayWriteOutput(const std::string& output) {
   if (AccessPath(output.c_str(), 0) != 0) return true;
-  return MessageBox(HWindow, OVERWRITE_QUESTION, "QUESTION",
-                    MB_YESNO | MB_ICONQUESTION) == IDYES;
+  return MessageBox(HWindow, OVERWRITE_QUESTION, "QUESTION", MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
 void TMainDialog::RunReformat(const std::string& input, const std::string& output) {

@@ -1,9 +1,8 @@
 // The public C interface: turns its structs into the engine's and back, and its callbacks into
 // the engine's seams. Keeps nothing; no exception or C++ type crosses it.
-#include "blokka.h"
-
 #include <cerrno>
 
+#include "blokka.h"
 #include "reformat.h"
 
 namespace {
@@ -105,8 +104,7 @@ int blokka_reformat_memory(const void* in, size_t in_size, blokka_write_fn write
   MemorySource source(in, in_size);
   CallbackSink sink(write, write_context);
   RunReport run;
-  const ResultCode code =
-      Reformat(showProgress ? &progress : nullptr, source, sink, taken, &run);
+  const ResultCode code = Reformat(showProgress ? &progress : nullptr, source, sink, taken, &run);
   return Tell(report, code, run);
 }
 
@@ -128,6 +126,8 @@ const char* blokka_result_text(int result) {
   }
 }
 
-const char* blokka_version(void) { return BLOKKA_VERSION_TEXT; }
+const char* blokka_version(void) {
+  return BLOKKA_VERSION_TEXT;
+}
 
 }  // extern "C"

@@ -13,7 +13,9 @@ constexpr int LONG_LINE_LIMIT = 923;       // a current line of more is too long
 
 // The pass measures lines with their newline: these are the same limits counted so.
 constexpr int LONG_LINE_MAX = LONG_LINE_LIMIT + 1;  // the longest current line a pass accepts
-inline int ShortLineMax(int shortLineLimit) { return shortLineLimit + 1; }
+inline int ShortLineMax(int shortLineLimit) {
+  return shortLineLimit + 1;
+}
 
 // The length every rule measures a line by.
 inline int LineLength(const TextLine& line) { return line.length - line.surplus; }

@@ -125,8 +125,9 @@ ResultCode ReformatFile(ProgressBar* bar, FileEnd input, FileEnd output,
   auto closeOutput = [&] { return output.path ? close(outFd) == 0 : true; };
   struct stat outStat;
   errno = 0;  // the same file is no error of the system's
-  bool refused = fstat(outFd, &outStat) != 0 || NameOneFile(inFd, outFd) ||
-                 (output.path && S_ISREG(outStat.st_mode) && outStat.st_size > 0 && ftruncate(outFd, 0) != 0);
+  bool refused =
+      fstat(outFd, &outStat) != 0 || NameOneFile(inFd, outFd) ||
+      (output.path && S_ISREG(outStat.st_mode) && outStat.st_size > 0 && ftruncate(outFd, 0) != 0);
   if (refused) {
     Fail(RF_CANT_OPEN_OUTPUT, told);
     closeOutput();

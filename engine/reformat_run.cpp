@@ -8,8 +8,7 @@
 #include "line_rules.h"
 
 ResultCode ReformatRun::Run(ProgressBar* bar, ByteSource& source, ByteSink& sink,
-                            const ReformatOptions& options, bool* outputStarted,
-                            int* systemError) {
+                            const ReformatOptions& options, bool* outputStarted, int* systemError) {
   ChooseScans();
   options_ = options;
   output_.Start(sink, options.unixLineEnds);

@@ -56,7 +56,9 @@ const OutcomeText& FindOutcome(ResultCode code) {
 
 }  // namespace
 
-const char* ResultText(ResultCode code) { return FindOutcome(code).window; }
+const char* ResultText(ResultCode code) {
+  return FindOutcome(code).window;
+}
 
 std::string ResultSentences(ResultCode code, const char* reason) {
   const OutcomeText& outcome = FindOutcome(code);

@@ -190,8 +190,8 @@ static void check_stopped_run(void) {
   }
   struct stopping_sink sink = {0};
   struct blokka_report report;
-  int result = blokka_reformat_memory(largest->in.bytes, largest->in.size,
-                                      stop_after_first_block, &sink, NULL, &report);
+  int result = blokka_reformat_memory(largest->in.bytes, largest->in.size, stop_after_first_block,
+                                      &sink, NULL, &report);
   if (result != BLOKKA_WRITE_ERROR || report.system_error != ENOSPC || sink.calls != 2) {
     fprintf(stderr, "stopped run: result %d, errno %d, %d calls\n", result, report.system_error,
             sink.calls);
@@ -208,8 +208,7 @@ static void check_arguments(void) {
       blokka_reformat_memory("a\n", 2, ignore_bytes, NULL, &negative, NULL) !=
           BLOKKA_INVALID_ARGUMENT ||
       blokka_reformat_memory("a\n", 2, NULL, NULL, NULL, NULL) != BLOKKA_INVALID_ARGUMENT ||
-      blokka_reformat_memory(NULL, 2, ignore_bytes, NULL, NULL, NULL) !=
-          BLOKKA_INVALID_ARGUMENT ||
+      blokka_reformat_memory(NULL, 2, ignore_bytes, NULL, NULL, NULL) != BLOKKA_INVALID_ARGUMENT ||
       report.system_error != EINVAL) {
     fail("out-of-range arguments", NULL, 0, -1);
   }
@@ -247,7 +246,7 @@ int main(int argc, char** argv) {
   for (int t = 0; t < THREADS; ++t) pthread_join(threads[t], NULL);
   check_stopped_run();
   check_arguments();
-  printf("%d inputs, %d option sets, %d threads: %d failures\n", input_count, OPTION_SETS,
-         THREADS, failures);
+  printf("%d inputs, %d option sets, %d threads: %d failures\n", input_count, OPTION_SETS, THREADS,
+         failures);
   return failures == 0 ? 0 : 1;
 }

@@ -1,10 +1,10 @@
 // The outcome texts in both forms: on lines for the window, on one line with the system's
 // reason for the command, both from the one table.
+#include "result.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "result.h"
 
 namespace {
 

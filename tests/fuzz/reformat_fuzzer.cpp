@@ -82,7 +82,8 @@ void Check(int in, int out, const std::string& input, const ReformatOptions& opt
   ftruncate(out, 0);
   lseek(out, 0, SEEK_SET);
   const LiteralResult expected = LiteralReformat(input, options);
-  const int code = ReformatFile(nullptr, FileEnd::Descriptor(in), FileEnd::Descriptor(out), options);
+  const int code =
+      ReformatFile(nullptr, FileEnd::Descriptor(in), FileEnd::Descriptor(out), options);
   ExpectModel("descriptors", code, code > 0 ? Contents(out) : std::string(), expected, options);
   std::string output;
   const int memoryCode = ReformatThroughInterface(input, options, &output);

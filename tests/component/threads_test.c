@@ -106,9 +106,15 @@ static int run_command(const char* blokka, const char* input, int set, const cha
   argv[n++] = output;
   argv[n++] = input;
   argv[n] = NULL;
+  /* The failures expected here would print their messages into the test's log. */
+  posix_spawn_file_actions_t quiet;
+  posix_spawn_file_actions_init(&quiet);
+  posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   pid_t pid;
   int status;
-  if (posix_spawn(&pid, blokka, NULL, NULL, (char* const*)argv, environ) != 0) return -1;
+  int spawned = posix_spawn(&pid, blokka, &quiet, NULL, (char* const*)argv, environ);
+  posix_spawn_file_actions_destroy(&quiet);
+  if (spawned != 0) return -1;
   if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
   return WEXITSTATUS(status);
 }

@@ -205,6 +205,63 @@ static void check_stopped_run(void) {
   }
 }
 
+struct progress_seen {
+  int calls;
+  int last;
+  int steady; /* every percent above the one before */
+};
+
+static void note_progress(void* context, int percent) {
+  struct progress_seen* seen = context;
+  if (percent <= seen->last || percent > 100) seen->steady = 0;
+  seen->last = percent;
+  ++seen->calls;
+}
+
+/* The progress callback climbs from 1 to 100 in whole percents, on a buffer and on a file. */
+static void check_progress(void) {
+  const struct expected* largest = &cases[0][0];
+  for (int i = 0; i < input_count; ++i) {
+    if (cases[i][0].in.size > largest->in.size) largest = &cases[i][0];
+  }
+  struct progress_seen memory_seen = {0, 0, 1}, fd_seen = {0, 0, 1};
+  struct blokka_options options = {.progress = note_progress, .progress_context = &memory_seen};
+  blokka_reformat_memory(largest->in.bytes, largest->in.size, ignore_bytes, NULL, &options, NULL);
+  options.progress_context = &fd_seen;
+  int in = open(largest->input, O_RDONLY | O_CLOEXEC);
+  int out = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  blokka_reformat_fd(in, out, &options, NULL);
+  close(in);
+  close(out);
+  if (!memory_seen.steady || memory_seen.last != 100 || memory_seen.calls < 50 ||
+      !fd_seen.steady || fd_seen.last != 100 || fd_seen.calls != memory_seen.calls) {
+    fail("progress", largest, 0, -1);
+  }
+}
+
+/* The checks before a run: a folder as input, and the input's own file as output. */
+static void check_refusals(void) {
+  struct blokka_report report;
+  int folder = open(work_folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int out = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (blokka_reformat_fd(folder, out, NULL, &report) != BLOKKA_CANT_OPEN_INPUT ||
+      report.system_error != EISDIR) {
+    fail("a folder as input", NULL, 0, -1);
+  }
+  close(folder);
+  close(out);
+  int in = open(cases[0][0].input, O_RDONLY | O_CLOEXEC);
+  int same = open(cases[0][0].input, O_WRONLY | O_APPEND | O_CLOEXEC);
+  struct stat before, after;
+  fstat(in, &before);
+  if (blokka_reformat_fd(in, same, NULL, &report) != BLOKKA_CANT_OPEN_OUTPUT ||
+      fstat(in, &after) != 0 || after.st_size != before.st_size) {
+    fail("the input's own file as output", &cases[0][0], 0, -1);
+  }
+  close(in);
+  close(same);
+}
+
 static void check_arguments(void) {
   struct blokka_options too_long = {.short_line_limit = 901};
   struct blokka_options negative = {.short_line_limit = -1};
@@ -251,6 +308,8 @@ int main(int argc, char** argv) {
   for (int t = 0; t < THREADS; ++t) pthread_create(&threads[t], NULL, run_cases, (void*)(size_t)t);
   for (int t = 0; t < THREADS; ++t) pthread_join(threads[t], NULL);
   check_stopped_run();
+  check_progress();
+  check_refusals();
   check_arguments();
   printf("%d inputs, %d option sets, %d threads: %d failures\n", input_count, OPTION_SETS, THREADS,
          failures);

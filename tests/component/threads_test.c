@@ -233,8 +233,8 @@ static void check_progress(void) {
   blokka_reformat_fd(in, out, &options, NULL);
   close(in);
   close(out);
-  if (!memory_seen.steady || memory_seen.last != 100 || memory_seen.calls < 50 ||
-      !fd_seen.steady || fd_seen.last != 100 || fd_seen.calls != memory_seen.calls) {
+  if (!memory_seen.steady || memory_seen.last != 100 || memory_seen.calls < 50 || !fd_seen.steady ||
+      fd_seen.last != 100 || fd_seen.calls != memory_seen.calls) {
     fail("progress", largest, 0, -1);
   }
 }

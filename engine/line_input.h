@@ -31,7 +31,7 @@ struct TextLine {
   char storage[LINE_BYTES_MAX + SCAN_SLACK];
 };
 
-// Reads lines from a descriptor as a text-mode stream would deliver them to a line read of
+// Reads lines from a source as a text-mode stream would deliver them to a line read of
 // LINE_BUFFER_SIZE characters: every CR dropped, the first Ctrl-Z ends the input, a newline ends
 // a line, a longer line arrives in pieces of LINE_BUFFER_SIZE - 1 characters, which never cut a
 // UTF-8 sequence.
@@ -45,7 +45,7 @@ struct TextLine {
 // The reader knows lines, not what they mean: which lines go together is its caller's choice.
 //
 // Invariants: carry_[0, carried_) and then block_[pos_, end_) hold the bytes read from the
-// descriptor and not yet handed out; end_ never lies beyond a Ctrl-Z; block_[0] is at offset
+// source and not yet handed out; end_ never lies beyond a Ctrl-Z; block_[0] is at offset
 // base_ of the input; while a carry is held, nothing is indexed ahead (indexedTo_ is 0).
 class LineReader {
  public:

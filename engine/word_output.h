@@ -1,5 +1,5 @@
 // Word assembly and the output buffer: whole lines are copied, words are joined with single
-// spaces, and the output gathers in one buffer that goes to the output file in large blocks.
+// spaces, and the output gathers in one buffer that goes to the run's sink in large blocks.
 #pragma once
 
 #include <cstddef>

@@ -1,4 +1,4 @@
-// TBlokkaApp: the main-window hook and the message pre-processing hook.
+// TBlokkaApp: the main-window hook.
 // Keeps nothing; the main dialog belongs to the application once made.
 #include "blokka_app.h"
 
@@ -23,8 +23,4 @@ void TBlokkaApp::InitMainWindow() {
   BorRegister();
 #endif
   MainWindow = new TMainDialog();
-}
-
-BOOL TBlokkaApp::ProcessAppMsg(MSG* message) {
-  return ProcessDlgMsg(message);
 }

@@ -10,7 +10,7 @@ class TBlokkaApp : public TApplication {
   TBlokkaApp(LPCSTR name, HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine,
              int showCommand);
 
+  // The base class's message pre-processing is kept: no accelerators and no multiple-document
+  // keys, only the dialog keyboard interface.
   void InitMainWindow() override;
-  // No accelerators and no multiple-document keys: only the dialog keyboard interface.
-  BOOL ProcessAppMsg(MSG* message) override;
 };

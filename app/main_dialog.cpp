@@ -78,10 +78,9 @@ std::span<const TResponseEntry> TMainDialog::ResponseTable() const {
 void TMainDialog::SetupWindow() {
   TDialog::SetupWindow();
   if (InputPath.empty()) InputPath = "*.*";
-  // Writing the input field already derives the output name through HandleInputEdit; the
-  // output field's own notifications then clear AutoOutputName, so this call finds it clear.
+  // Writing the input field already derives the output name through HandleInputEdit, and the
+  // output field's own notifications then clear AutoOutputName: nothing is left to derive here.
   ShowInputPath();
-  UpdateOutputPath();
   DragAcceptFiles(HWindow, TRUE);
 }
 
@@ -163,8 +162,7 @@ void TMainDialog::HandleOk(RTMessage) {
 
 bool TMainDialog::MayWriteOutput(const std::string& output) {
   if (AccessPath(output.c_str(), 0) != 0) return true;
-  return MessageBox(HWindow, "Overwrite the existing output file?", "QUESTION",
-                    MB_YESNO | MB_ICONQUESTION) == IDYES;
+  return MessageBox(HWindow, OVERWRITE_QUESTION, "QUESTION", MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
 void TMainDialog::RunReformat(const std::string& input, const std::string& output) {

@@ -2,7 +2,6 @@
 // engine, and turns the results into one exit status, that of the first failure.
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -27,17 +26,17 @@ bool WantBar(const CommandOptions& options, const RunEnds& ends) {
          !(ends.output.IsStandard() && isatty(STDOUT_FILENO));
 }
 
-// The input opened for reading, closed again at the end of the run. A directory cannot be
-// read as text: it is refused here with the reason the system would give for reading it.
+// The input opened for reading, closed again at the end of the run. One the engine would not
+// read (a directory) is refused here, before the output is touched, with the engine's reason.
 class InputFile {
  public:
   explicit InputFile(const RunEnd& end)
       : fd_(end.IsStandard() ? end.standardFd : open(end.path.c_str(), O_RDONLY | O_CLOEXEC)),
         owned_(!end.IsStandard()) {
-    struct stat st;
-    if (fd_ >= 0 && fstat(fd_, &st) == 0 && S_ISDIR(st.st_mode)) {
+    int refused = 0;
+    if (fd_ >= 0 && !CheckInput(fd_, &refused)) {
       Close();
-      errno = EISDIR;
+      errno = refused;
     }
   }
   ~InputFile() { Close(); }
@@ -75,7 +74,7 @@ int ReformatInput(const char* inputArg, const CommandOptions& options,
     PrintMessage(ends.output.name, OUTPUT_TWICE_TEXT);
     return refused;
   }
-  if (!ClearOutput(ends, options.force)) return refused;
+  if (!ClearOutput(ends, input.Fd(), options.force)) return refused;
   OutputFile output;
   if (!output.Open(ends.output)) return Report(ends, RF_CANT_OPEN_OUTPUT, options, errno);
 

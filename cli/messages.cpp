@@ -31,13 +31,8 @@ const ResultReport& FindReport(ResultCode code) {
 
 std::string ReportText(ResultCode code, int systemError, OutputFate fate) {
   // The window calls an input without a line a read error; to a filter it is a success.
-  std::string text = ResultText(code == RF_EMPTY_INPUT ? RF_DONE : code);
-  for (char& c : text) {
-    if (c == '\n') c = ' ';
-  }
-  if (systemError != 0 && !text.empty() && text.back() == '.') {
-    text.insert(text.size() - 1, std::string(" (") + std::strerror(systemError) + ")");
-  }
+  std::string text = ResultSentences(code == RF_EMPTY_INPUT ? RF_DONE : code,
+                                     systemError != 0 ? std::strerror(systemError) : nullptr);
   if (const char* told = FateText(code, fate)) text = text + " " + told;
   return text;
 }

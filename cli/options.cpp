@@ -15,33 +15,38 @@ namespace {
 
 constexpr char USAGE_LINE[] = "Usage: blokka [OPTION]... [INPUT]...\n";
 
-constexpr char HELP_TEXT[] =
-    "Reformat hard-wrapped plain text into block paragraphs.\n"
-    "\n"
-    "Each INPUT is written to its own output: the INPUT's file name with its last\n"
-    "extension replaced by \".blk\", in the INPUT's directory (notes.txt gives\n"
-    "notes.blk). With no INPUT, or when INPUT is -, read standard input and write\n"
-    "standard output. A file is written under a temporary name and renamed into\n"
-    "place only when the run succeeds.\n"
-    "\n"
-    "  -o, --output=OUTPUT  write to OUTPUT (- for standard output); one INPUT only\n"
-    "  -f, --force          overwrite an existing output file without asking\n"
-    "  -u, --unix           LF line ends instead of CR LF, and one after the last line\n"
-    "      --short=N        a line of at most N characters is short (default 49,\n"
-    "                       1 to 900): --short=60 keeps list items of up to 60\n"
-    "      --keep-long      copy a line too long to reformat (over 923 characters)\n"
-    "                       as it is, instead of failing: a file with a long URL\n"
-    "      --join-hyphens   rejoin a word hyphenated at a line end inside a paragraph:\n"
-    "                       \"hyphen-\" + \"ated\" gives \"hyphenated\" (also \"well-\" +\n"
-    "                       \"known\": check the result)\n"
-    "  -q, --quiet          show no progress bar\n"
-    "  -v, --verbose        name each file as it is done\n"
-    "      --help           show this help and exit\n"
-    "      --version        show the version and exit\n"
-    "\n"
-    "Exit status: 0 done; 1 cannot open input; 2 cannot open output, or not\n"
-    "overwritten; 3 lines too long; 4 read error; 5 write error; 64 usage error;\n"
-    "128 + N ended by signal N.\n";
+// The limits come from the engine's rules, so that the help cannot tell other numbers.
+std::string HelpText() {
+  return "Reformat hard-wrapped plain text into block paragraphs.\n"
+         "\n"
+         "Each INPUT is written to its own output: the INPUT's file name with its last\n"
+         "extension replaced by \".blk\", in the INPUT's directory (notes.txt gives\n"
+         "notes.blk). With no INPUT, or when INPUT is -, read standard input and write\n"
+         "standard output. A file is written under a temporary name and renamed into\n"
+         "place only when the run succeeds.\n"
+         "\n"
+         "  -o, --output=OUTPUT  write to OUTPUT (- for standard output); one INPUT only\n"
+         "  -f, --force          overwrite an existing output file without asking\n"
+         "  -u, --unix           LF line ends instead of CR LF, and one after the last line\n"
+         "      --short=N        a line of at most N characters is short (default " +
+         std::to_string(SHORT_LINE_LIMIT) + ",\n"
+         "                       1 to " + std::to_string(SHORT_LINE_LIMIT_MAX) +
+         "): --short=60 keeps list items of up to 60\n"
+         "      --keep-long      copy a line too long to reformat (over " +
+         std::to_string(LONG_LINE_LIMIT) + " characters)\n"
+         "                       as it is, instead of failing: a file with a long URL\n"
+         "      --join-hyphens   rejoin a word hyphenated at a line end inside a paragraph:\n"
+         "                       \"hyphen-\" + \"ated\" gives \"hyphenated\" (also \"well-\" +\n"
+         "                       \"known\": check the result)\n"
+         "  -q, --quiet          show no progress bar\n"
+         "  -v, --verbose        name each file as it is done\n"
+         "      --help           show this help and exit\n"
+         "      --version        show the version and exit\n"
+         "\n"
+         "Exit status: 0 done; 1 cannot open input; 2 cannot open output, or not\n"
+         "overwritten; 3 lines too long; 4 read error; 5 write error; 64 usage error;\n"
+         "128 + N ended by signal N.\n";
+}
 
 constexpr char VERSION_TEXT[] =
     "blokka (WBLOKKA) " BLOKKA_VERSION "\n"
@@ -170,7 +175,7 @@ bool ParseCommandLine(int argc, char* argv[], CommandOptions& options, int& stat
         options.output = optarg;
         break;
       case OPT_HELP:
-        status = PrintJobText(USAGE_LINE, HELP_TEXT);
+        status = PrintJobText(USAGE_LINE, HelpText().c_str());
         return false;
       case OPT_VERSION:
         status = PrintJobText(VERSION_TEXT);

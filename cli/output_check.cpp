@@ -12,25 +12,21 @@
 #include <string>
 
 #include "messages.h"
+#include "reformat.h"
 
 namespace {
 
 constexpr size_t ANSWER_KEPT = 16;  // enough of an answer to tell "yes" from anything else
 
-bool StatEnd(const RunEnd& end, struct stat& st) {
-  return end.IsStandard() ? fstat(end.standardFd, &st) == 0 : stat(end.path.c_str(), &st) == 0;
-}
-
 // Two paths are compared by text and by file identity; a standard stream only by identity,
 // and only as a regular file, since input and output on one terminal are no conflict.
-bool NameOneFile(const RunEnds& ends) {
+bool NameInputFile(const RunEnds& ends, int inputFd) {
   if (!ends.input.IsStandard() && !ends.output.IsStandard()) {
     return ends.input.path == ends.output.path ||
            NameSameFile(ends.input.path.c_str(), ends.output.path.c_str());
   }
-  struct stat in, out;
-  return StatEnd(ends.input, in) && StatEnd(ends.output, out) && S_ISREG(in.st_mode) &&
-         S_ISREG(out.st_mode) && in.st_dev == out.st_dev && in.st_ino == out.st_ino;
+  return ends.output.IsStandard() ? NameOneFile(inputFd, ends.output.standardFd)
+                                  : NameOneFile(inputFd, ends.output.path.c_str());
 }
 
 // Only a regular file is overwritten; a device or a pipe is written to, and a directory is
@@ -62,7 +58,7 @@ bool IsYes(const std::string& answer) {
 }
 
 bool AskOverwrite(const std::string& outputName) {
-  std::string prompt = "blokka: " + outputName + ": Overwrite the existing output file? [y/N] ";
+  std::string prompt = "blokka: " + outputName + ": " + OVERWRITE_QUESTION + " [y/N] ";
   std::fwrite(prompt.data(), 1, prompt.size(), stderr);
   std::string answer;
   if (!ReadAnswer(answer)) {
@@ -101,8 +97,8 @@ bool ClaimOutput(const RunEnd& output, std::vector<std::string>& claimed) {
   return true;
 }
 
-bool ClearOutput(const RunEnds& ends, bool force) {
-  if (NameOneFile(ends)) {
+bool ClearOutput(const RunEnds& ends, int inputFd, bool force) {
+  if (NameInputFile(ends, inputFd)) {
     PrintMessage(ends.output.name, SAME_FILE_TEXT);
     return false;
   }

@@ -22,10 +22,6 @@ RunEnd NameFileEnd(std::string path) {
 
 }  // namespace
 
-FileEnd RunEnd::ToFileEnd() const {
-  return IsStandard() ? FileEnd::Descriptor(standardFd) : FileEnd::Path(path.c_str());
-}
-
 RunEnds ChooseEnds(const char* input, const char* output) {
   RunEnds ends;
   ends.input = std::strcmp(input, STANDARD_STREAM_ARG) == 0

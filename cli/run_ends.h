@@ -4,16 +4,12 @@
 
 #include <string>
 
-#include "reformat.h"
-
 struct RunEnd {
   int standardFd = -1;  // STDIN_FILENO or STDOUT_FILENO for a standard stream, else -1
   std::string path;     // the file's path as given or derived; empty for a standard stream
   std::string name;     // the path, or "standard input" / "standard output"
 
   bool IsStandard() const { return standardFd >= 0; }
-  // The end as the engine takes it; valid while this RunEnd lives.
-  FileEnd ToFileEnd() const;
 };
 
 struct RunEnds {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "letters.h"
-#include "utf8_sequence.h"
+#include "utf8.h"
 
 namespace {
 
@@ -71,7 +71,7 @@ std::vector<LabelCell> SplitLabel(const std::string& label) {
   std::vector<LabelCell> cells;
   const auto* bytes = reinterpret_cast<const unsigned char*>(label.data());
   for (size_t at = 0; at < label.size();) {
-    const size_t size = WellFormedLength(bytes + at, label.size() - at);
+    const size_t size = utf8::CharacterLength(bytes + at, label.size() - at);
     const char32_t c = FirstCharacter(label.data() + at, size);
     if (c == NOT_A_CHARACTER || c < 0x20 || (c >= 0x7F && c < 0xA0)) {
       cells.push_back({"?", 1});

@@ -2,6 +2,8 @@
 // one choice in the engine's code that depends on the instruction set.
 #include "byte_scan.h"
 
+#include <mutex>
+
 #include "byte_scan_flavours.h"
 
 namespace {
@@ -10,7 +12,7 @@ bool Always() { return true; }
 
 #ifdef BLOKKA_X86_SCANS
 bool HasAvx2() {
-  // The pick runs before main, perhaps before the library has set up what the checks read.
+  // The pick may run before main, perhaps before the library has set up what the checks read.
   __builtin_cpu_init();
   return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
 }
@@ -41,10 +43,21 @@ ByteScans Widest() {
   return widest;
 }
 
+std::once_flag scansChosen;
+
 }  // namespace
 
-ByteScans Scans = Widest();
+// Constant-initialised, so that the plain scans serve even a run that starts before the
+// program's own initialisation has come this far.
+constinit ByteScans Scans = FLAVOURS[0].scans;
+
+void ChooseScans() {
+  std::call_once(scansChosen, [] { Scans = Widest(); });
+}
 
 std::span<const ScanFlavour> ScanFlavours() { return FLAVOURS; }
 
-void UseScans(const ByteScans& scans) { Scans = scans; }
+void UseScans(const ByteScans& scans) {
+  std::call_once(scansChosen, [] {});
+  Scans = scans;
+}

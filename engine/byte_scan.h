@@ -29,8 +29,13 @@ struct ByteScans {
   size_t (*countCharacters)(const char* src, size_t n);
 };
 
-// The scans the engine runs: the widest flavour that the processor runs, chosen before main.
+// The scans the engine runs: the widest flavour that the processor runs, chosen once, by the
+// first run's ChooseScans, and read-only from then on. Runs on other threads read it without a
+// lock: each run calls ChooseScans first, which orders the one write before their reads.
 extern ByteScans Scans;
+
+// Chooses the scans unless they are chosen already: each run calls it before its first scan.
+void ChooseScans();
 
 struct ScanFlavour {
   const char* name;
@@ -42,7 +47,8 @@ struct ScanFlavour {
 // wider one after those it outdoes.
 std::span<const ScanFlavour> ScanFlavours();
 
-// Makes the engine run scans from now on: for tests, which run the engine under each flavour.
+// Makes the engine run scans from now on: for tests and benchmarks, which run the engine under
+// each flavour. Only while no run goes on: the runs read the scans without a lock.
 void UseScans(const ByteScans& scans);
 
 // Whether [a, a + aSize) and [b, b + bSize) share no byte: the block copies below would read

@@ -2,15 +2,9 @@
 // Keeps no state of its own beyond the InputProgress it moves.
 #include "input_progress.h"
 
-#include <unistd.h>
-
-void InputProgress::Start(ProgressBar* bar, int fd) {
+void InputProgress::Start(ProgressBar* bar, ByteSource& source) {
   bar_ = bar;
-  off_t here = lseek(fd, 0, SEEK_CUR);
-  off_t end = here < 0 ? -1 : lseek(fd, 0, SEEK_END);
-  if (here >= 0) lseek(fd, here, SEEK_SET);
-  size_ = end > 0 ? end : 0;
-  position_ = here > 0 ? here : 0;
+  source.Measure(&size_, &position_);
   nextStep_ = size_ > 0 ? 0 : INT64_MAX;
   if (bar_) bar_->SetPos(1);
 }

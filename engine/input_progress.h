@@ -4,18 +4,19 @@
 
 #include <cstdint>
 
+#include "byte_ends.h"
 #include "progress.h"
 
 class InputProgress {
  public:
-  // Measures the input's size without moving its read position (a pipe has none: the bar then
-  // stays put), and puts the bar at its first position, 1. bar may be null.
-  void Start(ProgressBar* bar, int fd);
+  // Measures the input's size (a pipe has none: the bar then stays put), and puts the bar at its
+  // first position, 1. bar may be null.
+  void Start(ProgressBar* bar, ByteSource& source);
 
   // The read position where the bar's next step is due: past the end when there is none.
   int64_t NextStep() const { return nextStep_; }
 
-  // The input offset that reading starts from: where the descriptor stood at the start.
+  // The input offset that reading starts from: where the source stood at the start.
   int64_t StartOffset() const { return position_; }
 
   // Records that position bytes have been read, and moves the bar when that reaches a new whole

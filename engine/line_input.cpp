@@ -2,11 +2,8 @@
 // Keeps no state beyond the reader's own.
 #include "line_input.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cassert>
-#include <cerrno>
 #include <cstring>
 
 #include "utf8.h"
@@ -17,8 +14,8 @@ constexpr char CTRL_Z = 0x1A;
 
 }  // namespace
 
-void LineReader::Start(int fd, int64_t startOffset) {
-  fd_ = fd;
+void LineReader::Start(ByteSource& source, int64_t startOffset) {
+  source_ = &source;
   base_ = startOffset;
   pos_ = end_ = 0;
   ended_ = failed_ = false;
@@ -38,14 +35,10 @@ bool LineReader::Refill() {
   pos_ = end_ = 0;
   indexFrom_ = indexedTo_ = indexWords_ = 0;
   if (ended_) return false;
-  ssize_t got;
-  do {
-    got = read(fd_, block_, capacity_);
-  } while (got < 0 && errno == EINTR);
+  const ssize_t got = source_->Read(block_, capacity_, &error_);
   if (got <= 0) {
     ended_ = true;
     failed_ = got < 0;
-    if (failed_) error_ = errno;
     return false;
   }
   end_ = static_cast<size_t>(got);

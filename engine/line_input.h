@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "byte_ends.h"
 #include "byte_scan.h"
 
 // The characters a line read takes, its terminating NUL included: a longer line comes in pieces
@@ -43,7 +44,7 @@ enum class LineRead {
   FAILED,  // a read of the descriptor failed, whatever of the line was read before it
 };
 
-// Reads lines from a descriptor as a text-mode stream would deliver them to a line read of
+// Reads lines from a source as a text-mode stream would deliver them to a line read of
 // LINE_BUFFER_SIZE characters: every CR dropped, the first Ctrl-Z ends the input, a newline ends
 // a line, a longer line arrives in pieces of LINE_BUFFER_SIZE - 1 characters, which never cut a
 // UTF-8 sequence.
@@ -57,15 +58,16 @@ enum class LineRead {
 // The reader knows lines, not what they mean: which lines go together is its caller's choice.
 //
 // Invariants: carry_[carryAt_, carried_) and then block_[pos_, end_) hold the bytes read from the
-// descriptor and not yet handed out; end_ never lies beyond a Ctrl-Z; block_[0] is at offset
+// source and not yet handed out; end_ never lies beyond a Ctrl-Z; block_[0] is at offset
 // base_ of the input; while a carry is held, nothing is indexed ahead (indexedTo_ is 0).
 class LineReader {
  public:
   // block holds capacity bytes and SCAN_SLACK more, which lines handed out in place need.
   LineReader(char* block, size_t capacity) : block_(block), capacity_(capacity) {}
 
-  // Begins reading fd, whose read position is startOffset, with nothing read yet.
-  void Start(int fd, int64_t startOffset);
+  // Begins reading source, which stands at offset startOffset of the input, with nothing read
+  // yet. source must outlive the reading.
+  void Start(ByteSource& source, int64_t startOffset);
 
   // Reads the next line into line, which is unchanged unless a line was read. After FAILED,
   // Error() tells the read's errno, and every later read fails as well.
@@ -172,7 +174,7 @@ class LineReader {
   // are carried over to begin the next read. Returns whether there were such.
   bool CloseBroken(PieceRead& piece);
 
-  int fd_ = -1;
+  ByteSource* source_ = nullptr;
   char* block_;
   size_t capacity_;
   size_t pos_ = 0;

@@ -4,10 +4,18 @@
 
 #include "line_input.h"
 
-// Lengths are in characters (a UTF-8 sequence or a byte, utf8.h), the newline included.
-// A line of at most this length is short unless a run sets its own limit.
-constexpr int SHORT_LINE_MAX = 50;
-constexpr int LONG_LINE_MAX = 924;  // the longest current line a pass accepts
+// Lengths are in characters (a UTF-8 sequence or a byte, utf8.h). The limits a user reads
+// count the characters before a line's newline:
+constexpr int SHORT_LINE_LIMIT = 49;       // a line of at most this many is short, by default
+constexpr int SHORT_LINE_LIMIT_MAX = 900;  // the longest short-line limit a run may set, so that
+                                           // short lines stay below the too-long ones
+constexpr int LONG_LINE_LIMIT = 923;       // a current line of more is too long for the rules
+
+// The pass measures lines with their newline: these are the same limits counted so.
+constexpr int LONG_LINE_MAX = LONG_LINE_LIMIT + 1;  // the longest current line a pass accepts
+inline int ShortLineMax(int shortLineLimit) {
+  return shortLineLimit + 1;
+}
 
 // The length every rule measures a line by.
 inline int LineLength(const TextLine& line) { return line.length - line.surplus; }

@@ -1,5 +1,5 @@
-// Opening, checking, closing and, when a run fails, deleting the files of a run.
-// Keeps the one static run object that the engine runs in.
+// A run's allocation, the checks before it and, for files named by path, their opening, closing
+// and, when a run fails, deleting. Keeps nothing between runs.
 #include "reformat.h"
 
 #include <errno.h>
@@ -8,13 +8,12 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <memory>
+#include <new>
 
 #include "reformat_run.h"
 
 namespace {
-
-// The engine's one run: static, so that a run allocates nothing.
-ReformatRun TheRun;
 
 bool SameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
@@ -36,13 +35,64 @@ OutputFate DeleteOutput(const char* path, const struct stat& written) {
   return fate;
 }
 
+// Whether out is the regular file that inFd reads: only a regular file can be both read and
+// overwritten; a terminal or a pipe at both ends is no conflict.
+bool IsInputFile(int inFd, const struct stat& out) {
+  struct stat in;
+  return fstat(inFd, &in) == 0 && S_ISREG(in.st_mode) && S_ISREG(out.st_mode) && SameFile(in, out);
+}
+
 // A failure and its errno, taken before any cleanup call can change errno.
 ResultCode Fail(ResultCode code, RunReport& report) {
   report.systemError = errno;
   return code;
 }
 
+// A run in memory of its own, freed when it ends. Without that memory nothing is read: the run
+// ends as a read error before its first line.
+ResultCode RunAllocated(ProgressBar* bar, ByteSource& source, ByteSink& sink,
+                        const ReformatOptions& options, bool* outputStarted, int* systemError) {
+  const std::unique_ptr<ReformatRun> run(new (std::nothrow) ReformatRun);
+  if (!run) {
+    *systemError = ENOMEM;
+    return RF_READ_ERROR;
+  }
+  return run->Run(bar, source, sink, options, outputStarted, systemError);
+}
+
 }  // namespace
+
+ResultCode Reformat(ProgressBar* bar, ByteSource& source, ByteSink& sink,
+                    const ReformatOptions& options, RunReport* report) {
+  RunReport unused;
+  RunReport& told = report ? *report : unused;
+  told = RunReport();
+  bool outputStarted = false;
+  return RunAllocated(bar, source, sink, options, &outputStarted, &told.systemError);
+}
+
+bool CheckInput(int inFd, int* systemError) {
+  struct stat st;
+  if (fstat(inFd, &st) != 0) {
+    *systemError = errno;
+    return false;
+  }
+  if (S_ISDIR(st.st_mode)) {
+    *systemError = EISDIR;
+    return false;
+  }
+  return true;
+}
+
+bool NameOneFile(int inFd, int outFd) {
+  struct stat out;
+  return fstat(outFd, &out) == 0 && IsInputFile(inFd, out);
+}
+
+bool NameOneFile(int inFd, const char* outPath) {
+  struct stat out;
+  return stat(outPath, &out) == 0 && IsInputFile(inFd, out);
+}
 
 bool NameSameFile(const char* pathA, const char* pathB) {
   struct stat a, b;
@@ -60,11 +110,7 @@ ResultCode ReformatFile(ProgressBar* bar, FileEnd input, FileEnd output,
   auto closeInput = [&] {
     if (input.path) close(inFd);
   };
-  struct stat inStat;
-  const bool unknown = fstat(inFd, &inStat) != 0;
-  if (unknown || S_ISDIR(inStat.st_mode)) {
-    if (!unknown) errno = EISDIR;
-    Fail(RF_CANT_OPEN_INPUT, told);
+  if (!CheckInput(inFd, &told.systemError)) {
     closeInput();
     return RF_CANT_OPEN_INPUT;
   }
@@ -79,9 +125,9 @@ ResultCode ReformatFile(ProgressBar* bar, FileEnd input, FileEnd output,
   auto closeOutput = [&] { return output.path ? close(outFd) == 0 : true; };
   struct stat outStat;
   errno = 0;  // the same file is no error of the system's
-  bool refused = fstat(outFd, &outStat) != 0 ||
-                 (S_ISREG(inStat.st_mode) && S_ISREG(outStat.st_mode) && SameFile(inStat, outStat)) ||
-                 (output.path && S_ISREG(outStat.st_mode) && outStat.st_size > 0 && ftruncate(outFd, 0) != 0);
+  bool refused =
+      fstat(outFd, &outStat) != 0 || NameOneFile(inFd, outFd) ||
+      (output.path && S_ISREG(outStat.st_mode) && outStat.st_size > 0 && ftruncate(outFd, 0) != 0);
   if (refused) {
     Fail(RF_CANT_OPEN_OUTPUT, told);
     closeOutput();
@@ -89,8 +135,10 @@ ResultCode ReformatFile(ProgressBar* bar, FileEnd input, FileEnd output,
     return RF_CANT_OPEN_OUTPUT;
   }
 
+  DescriptorSource source(inFd);
+  DescriptorSink sink(outFd);
   bool outputStarted = false;
-  ResultCode code = TheRun.Run(bar, inFd, outFd, options, &outputStarted, &told.systemError);
+  ResultCode code = RunAllocated(bar, source, sink, options, &outputStarted, &told.systemError);
 
   closeInput();
   if (!closeOutput() && code > 0) code = Fail(RF_WRITE_ERROR, told);

@@ -1,7 +1,10 @@
-// The engine's one entry: reformats an input text file into block paragraphs in a new output
-// file. Not reentrant: one run at a time, with its state held once, in one static run object.
+// The engine's entries: reformat an input into block paragraphs, from a source into a sink, or
+// between files, with the checks every caller makes before a run. Each run holds its own state,
+// so that runs may go on at once on several threads.
 #pragma once
 
+#include "byte_ends.h"
+#include "line_rules.h"
 #include "progress.h"
 #include "result.h"
 
@@ -15,15 +18,12 @@ struct FileEnd {
   static FileEnd Descriptor(int fd) { return FileEnd{nullptr, fd}; }
 };
 
-// The longest short-line limit a run may set: short lines stay below the too-long ones.
-constexpr int SHORT_LINE_LIMIT_MAX = 900;
-
 // How a run reads and writes. The defaults give the window's output.
 struct ReformatOptions {
   bool unixLineEnds = false;  // LF line ends instead of CR LF, and a line end after the last line
   // A line is short when it has at most this many characters before its newline, 1 to
   // SHORT_LINE_LIMIT_MAX.
-  int shortLineLimit = 49;
+  int shortLineLimit = SHORT_LINE_LIMIT;
   // A line too long for the rules goes out as it is, all its pieces on one line, and ends any
   // paragraph, instead of ending the run with RF_LINES_TOO_LONG.
   bool keepLongLines = false;
@@ -37,6 +37,22 @@ struct RunReport {
   int systemError = 0;                 // the errno behind a failure; 0 when the system told none
   OutputFate fate = OutputFate::KEPT;  // what became of an output the engine opened by path
 };
+
+// The run itself: reformats source, from where it stands, into sink. bar and report may be null.
+// The run's memory is allocated for it and freed when it ends; when it cannot be allocated the
+// run ends with RF_READ_ERROR (ENOMEM) before reading anything.
+ResultCode Reformat(ProgressBar* bar, ByteSource& source, ByteSink& sink,
+                    const ReformatOptions& options = {}, RunReport* report = nullptr);
+
+// The checks before a run that every caller makes, once the input is open: a folder cannot be
+// read as text. Returns false, with *systemError the reason (EISDIR for a folder).
+bool CheckInput(int inFd, int* systemError);
+
+// Whether outFd is the input's own file (both regular files, one file): a run would then read
+// what it overwrites, so the output is refused with RF_CANT_OPEN_OUTPUT before either changes.
+bool NameOneFile(int inFd, int outFd);
+// The same for an output named by a path and not opened yet.
+bool NameOneFile(int inFd, const char* outPath);
 
 // bar and report may be null. The output is refused (RF_CANT_OPEN_OUTPUT) when it is the input
 // file under another name, before either file is changed. An output opened by path is deleted

@@ -8,12 +8,13 @@
 
 #include "line_rules.h"
 
-ResultCode ReformatRun::Run(ProgressBar* bar, int inFd, int outFd, const ReformatOptions& options,
-                            bool* outputStarted, int* systemError) {
+ResultCode ReformatRun::Run(ProgressBar* bar, ByteSource& source, ByteSink& sink,
+                            const ReformatOptions& options, bool* outputStarted, int* systemError) {
+  ChooseScans();
   options_ = options;
-  output_.Start(outFd, options.unixLineEnds);
-  progress_.Start(bar, inFd);
-  reader_.Start(inFd, progress_.StartOffset());
+  output_.Start(sink, options.unixLineEnds);
+  progress_.Start(bar, source);
+  reader_.Start(source, progress_.StartOffset());
   // Each choice of the rules that change the pass gets its own copy of it, so that the
   // window's run tests nothing it does not use, line by line.
   const auto pass = options.keepLongLines
@@ -68,7 +69,7 @@ ResultCode ReformatRun::Pass(bool* firstLineRead) {
   TextLine lines[2];
   TextLine* cur = &lines[0];
   TextLine* next = &lines[1];
-  const int shortMax = options_.shortLineLimit + 1;
+  const int shortMax = ShortLineMax(options_.shortLineLimit);
 
   const LineRead first = ReadLine(*cur);
   *firstLineRead = first == LineRead::LINE;

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 
+#include "byte_ends.h"
 #include "input_progress.h"
 #include "line_input.h"
 #include "progress.h"
@@ -11,19 +12,19 @@
 #include "result.h"
 #include "word_output.h"
 
-// Large enough (about 600 KB) to be kept in static storage: the engine's memory stays the
-// same whatever the input, and nothing is allocated per run.
+// About 600 KB, allocated once for each run and the same whatever the input, so that a run's
+// memory is fixed; runs share nothing but the scans, and may go on at once on several threads.
 class ReformatRun {
  public:
   ReformatRun() : reader_(block_, INPUT_BLOCK_SIZE) {}
   ReformatRun(const ReformatRun&) = delete;
   ReformatRun& operator=(const ReformatRun&) = delete;
 
-  // Reformats what inFd holds from its read position on into outFd; bar may be null. On
+  // Reformats what source holds from where it stands into sink; bar may be null. On
   // RF_READ_ERROR, *outputStarted tells whether a line had been read, so that the output holds
   // part of a result. After a read or write error *systemError holds its errno.
-  ResultCode Run(ProgressBar* bar, int inFd, int outFd, const ReformatOptions& options,
-                 bool* outputStarted, int* systemError);
+  ResultCode Run(ProgressBar* bar, ByteSource& source, ByteSink& sink,
+                 const ReformatOptions& options, bool* outputStarted, int* systemError);
 
  private:
   // Large enough that a read call fetches many lines.

@@ -2,29 +2,9 @@
 // Keeps nothing outside the WordOutput it works on.
 #include "word_output.h"
 
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 
 #include "byte_scan.h"
-
-namespace {
-
-bool WriteAll(int fd, const char* bytes, size_t count) {
-  while (count > 0) {
-    ssize_t done = write(fd, bytes, count);
-    if (done < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes += done;
-    count -= static_cast<size_t>(done);
-  }
-  return true;
-}
-
-}  // namespace
 
 // Writes the stream's first count bytes and moves the rest to its start. After a failed write
 // nothing more reaches the file.
@@ -33,10 +13,7 @@ void WordOutput::WriteStream(size_t count) {
     wroteAny_ = true;
     lastWritten_ = stream_[count - 1];
   }
-  if (!writeFailed_ && !WriteAll(fd_, stream_, count)) {
-    writeFailed_ = true;
-    error_ = errno;
-  }
+  if (!writeFailed_ && count > 0 && !sink_->Write(stream_, count, &error_)) writeFailed_ = true;
   streamFill_ -= count;
   memmove(stream_, stream_ + count, streamFill_);
 }
@@ -60,11 +37,11 @@ void WordOutput::StashPendingWord() {
   pendingInPlace_ = false;
 }
 
-void WordOutput::Start(int fd, bool unixLineEnds) {
+void WordOutput::Start(ByteSink& sink, bool unixLineEnds) {
   streamFill_ = 0;
   buffer_ = stream_;
   pos_ = 0;
-  fd_ = fd;
+  sink_ = &sink;
   writeFailed_ = false;
   error_ = 0;
   wroteAny_ = false;

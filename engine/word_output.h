@@ -1,21 +1,23 @@
 // Word assembly and the output buffer: whole lines are copied, words are joined with single
-// spaces, and the output gathers in one buffer that goes to the output file in large blocks.
+// spaces, and the output gathers in one buffer that goes to the run's sink in large blocks.
 #pragma once
 
 #include <cstddef>
 
+#include "byte_ends.h"
 #include "line_input.h"
 
 constexpr int OUTPUT_BUFFER_SIZE = 32757;
 constexpr int FLUSH_THRESHOLD = 31733;
 
 // One run's output: its buffers are members, so that the object is large (about 300 KB) and
-// meant to live in static storage, never to be allocated per run.
+// lives in its run, allocated once for the run whatever the output's size.
 class WordOutput {
  public:
-  // Starts a run writing to fd: the buffer empty, no word pending, no write failed yet. Each
-  // newline goes out as CR LF, as a text-mode stream writes it, or as LF with unixLineEnds.
-  void Start(int fd, bool unixLineEnds = false);
+  // Starts a run writing to sink, which must outlive it: the buffer empty, no word pending, no
+  // write failed yet. Each newline goes out as CR LF, as a text-mode stream writes it, or as LF
+  // with unixLineEnds.
+  void Start(ByteSink& sink, bool unixLineEnds = false);
 
   // Copies bytes to the buffer: a line, a word or a lone newline, so a newline can stand only
   // at the end.
@@ -109,7 +111,7 @@ class WordOutput {
   // between blocks.
   char stream_[STREAM_SIZE + OUTPUT_BUFFER_SIZE + SCAN_SLACK];
   size_t streamFill_ = 0;
-  int fd_ = -1;
+  ByteSink* sink_ = nullptr;
   bool writeFailed_ = false;
   int error_ = 0;
   // The last byte written to the file, while anything has been: EndLastLine needs it once the

@@ -166,13 +166,16 @@ void ExpectSameAsModel(const std::string& input, ReformatOptions options = {}) {
   SCOPED_TRACE("short " + std::to_string(options.shortLineLimit) + (options.keepLongLines ? ", keep long" : "") +
                (options.joinHyphens ? ", join hyphens" : ""));
   LiteralResult expected = LiteralReformat(input, options);
-  RunResult actual = ReformatInMemory(input, options);
-  ASSERT_EQ(actual.code, expected.code);
-  if (expected.code > 0) ExpectSameOutput(actual.output, expected.output);
-  options.unixLineEnds = true;
-  RunResult unix = ReformatInMemory(input, options);
-  ASSERT_EQ(unix.code, expected.code);
-  if (expected.code > 0) ExpectSameOutput(unix.output, WithUnixLineEnds(expected.output));
+  for (auto run : {ReformatInMemory, ReformatThroughInterface}) {
+    RunResult actual = run(input, options);
+    ASSERT_EQ(actual.code, expected.code);
+    if (expected.code > 0) ExpectSameOutput(actual.output, expected.output);
+    ReformatOptions unixOptions = options;
+    unixOptions.unixLineEnds = true;
+    RunResult unix = run(input, unixOptions);
+    ASSERT_EQ(unix.code, expected.code);
+    if (expected.code > 0) ExpectSameOutput(unix.output, WithUnixLineEnds(expected.output));
+  }
 }
 
 TEST(Differential, GeneratedDocumentsMatchModel) {

@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,7 +74,8 @@ ReadResult ReadAll(const std::string& bytes, size_t capacity) {
   int fd = MemoryFile(bytes);
   std::vector<char> block(capacity + SCAN_SLACK);
   LineReader reader(block.data(), capacity);
-  reader.Start(fd, 0);
+  DescriptorSource source(fd);
+  reader.Start(source, 0);
   ReadResult result;
   TextLine lines[2];
   for (int turn = 0;; turn ^= 1) {
@@ -279,7 +281,8 @@ TEST(LineReaderOutcome, EachReadTellsLineEndOrFailure) {
     int fd = MemoryFile(row.bytes);
     char block[4 + SCAN_SLACK];
     LineReader reader(block, 4);
-    reader.Start(fd, 0);
+    DescriptorSource source(fd);
+    reader.Start(source, 0);
     TextLine line;
     for (LineRead expected : row.reads) EXPECT_EQ(reader.ReadLine(line), expected);
     EXPECT_EQ(reader.Error(), 0);
@@ -291,7 +294,8 @@ TEST(LineReaderOutcome, EachReadTellsLineEndOrFailure) {
   ASSERT_GE(fd, 0);
   char block[4 + SCAN_SLACK];
   LineReader reader(block, 4);
-  reader.Start(fd, 0);
+  DescriptorSource source(fd);
+  reader.Start(source, 0);
   TextLine line;
   EXPECT_EQ(reader.ReadLine(line), LineRead::FAILED);
   EXPECT_EQ(reader.Error(), EISDIR);
@@ -320,7 +324,8 @@ TEST_P(TakeLinesTable, TakesFoundLinesUntilRefusedOrStopped) {
   int fd = MemoryFile("0\n" + c.bytes);
   std::vector<char> block(65536 + SCAN_SLACK);
   LineReader reader(block.data(), 65536);
-  reader.Start(fd, 0);
+  DescriptorSource source(fd);
+  reader.Start(source, 0);
   TextLine line, next;
   ASSERT_EQ(reader.ReadLine(line), LineRead::LINE);
   ASSERT_EQ(reader.ReadLine(line), LineRead::LINE);
@@ -382,8 +387,9 @@ class ProgressRead : public testing::Test {
  protected:
   void Open(const std::string& bytes) {
     fd_ = MemoryFile(bytes);
-    progress_.Start(&bar_, fd_);
-    reader_.Start(fd_, progress_.StartOffset());
+    source_.emplace(fd_);
+    progress_.Start(&bar_, *source_);
+    reader_.Start(*source_, progress_.StartOffset());
   }
   void TearDown() override { close(fd_); }
   TextLine* Read() {
@@ -393,6 +399,7 @@ class ProgressRead : public testing::Test {
   }
 
   int fd_ = -1;
+  std::optional<DescriptorSource> source_;
   char block_[16 + SCAN_SLACK];
   LineReader reader_{block_, 16};
   InputProgress progress_;

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "blokka.h"
 #include "reformat.h"
 
 TempDir::TempDir() {
@@ -94,6 +95,23 @@ RunResult ReformatInMemory(const std::string& input, const ReformatOptions& opti
   RunResult result{code, ReadDescriptor(out), true};
   close(in);
   close(out);
+  return result;
+}
+
+RunResult ReformatThroughInterface(const std::string& input, const ReformatOptions& options) {
+  blokka_options taken = {};
+  taken.short_line_limit = options.shortLineLimit;
+  taken.keep_long_lines = options.keepLongLines;
+  taken.join_hyphens = options.joinHyphens;
+  taken.unix_line_ends = options.unixLineEnds;
+  RunResult result{0, std::string(), true};
+  result.code = blokka_reformat_memory(
+      input.data(), input.size(),
+      [](void* context, const void* bytes, size_t size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(bytes), size);
+        return 0;
+      },
+      &result.output, &taken, nullptr);
   return result;
 }
 

@@ -44,6 +44,10 @@ std::string Joined(const std::string& text);
 // output is whatever had been written, since the engine deletes only files it opened by path.
 RunResult ReformatInMemory(const std::string& input, const ReformatOptions& options = {});
 
+// The same run through the public C interface, on a buffer, its output gathered by the write
+// callback.
+RunResult ReformatThroughInterface(const std::string& input, const ReformatOptions& options = {});
+
 // Fails the test when the engine's output differs from the expected bytes. EXPECT_EQ on
 // outputs of megabytes would print them whole and work out their difference for minutes: only
 // the first difference is shown, with its surroundings.

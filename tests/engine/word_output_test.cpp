@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "line_input.h"
@@ -21,7 +22,8 @@ class WordOutputTest : public testing::Test {
  protected:
   void SetUp() override {
     fd_ = MemoryFile("");
-    Out.Start(fd_);
+    sink_.emplace(fd_);
+    Out.Start(*sink_);
   }
   void TearDown() override { close(fd_); }
 
@@ -41,6 +43,7 @@ class WordOutputTest : public testing::Test {
   static void Split(const std::string& text) { Out.SplitWords(AsLine(text)); }
 
   int fd_ = -1;
+  std::optional<DescriptorSink> sink_;
 };
 
 TEST_F(WordOutputTest, JoinsWordsOfTwoLinesWithSingleSpaces) {
@@ -90,7 +93,7 @@ TEST_F(WordOutputTest, KeptAsideWordComesBackWhole) {
     SCOPED_TRACE(length);
     ftruncate(fd_, 0);
     lseek(fd_, 0, SEEK_SET);
-    Out.Start(fd_);
+    Out.Start(*sink_);
     Start("x " + word + "\n");
     Out.EndWordsWithNewline();
     Out.EndWordsWithNewline();
@@ -162,7 +165,7 @@ TEST_F(WordOutputTest, EveryCutOfTheWhiteSpaceGivesSingleSpaces) {
       SCOPED_TRACE(text);
       ftruncate(fd_, 0);
       lseek(fd_, 0, SEEK_SET);
-      Out.Start(fd_);
+      Out.Start(*sink_);
       Start(text);
       Out.EndWordsWithNewline();
       EXPECT_EQ(Written(), Joined(text) + "\r\n");
@@ -173,14 +176,16 @@ TEST_F(WordOutputTest, EveryCutOfTheWhiteSpaceGivesSingleSpaces) {
 TEST(WordOutputFailure, FailedWriteIsReportedAndStaysReported) {
   int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
   ASSERT_GE(full, 0);
-  Out.Start(full);
+  DescriptorSink fullSink(full);
+  Out.Start(fullSink);
   Out.EmitBytes("text\n", 5);
   EXPECT_FALSE(Out.Failed());
   EXPECT_FALSE(Out.Finish());
   EXPECT_TRUE(Out.Failed());
   EXPECT_FALSE(Out.Finish());
   close(full);
-  Out.Start(-1);
+  DescriptorSink none(-1);
+  Out.Start(none);
   EXPECT_FALSE(Out.Failed()) << "a new run starts without the old failure";
 }
 

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "blokka.h"
 #include "literal_model.h"
 #include "reformat.h"
 
@@ -47,21 +48,46 @@ ReformatOptions OptionsOf(const uint8_t* data, size_t size) {
   return options;
 }
 
+// The run through the public C interface, on the input's bytes in memory.
+int ReformatThroughInterface(const std::string& input, const ReformatOptions& options,
+                             std::string* output) {
+  blokka_options taken = {};
+  taken.short_line_limit = options.shortLineLimit;
+  taken.keep_long_lines = options.keepLongLines;
+  taken.join_hyphens = options.joinHyphens;
+  return blokka_reformat_memory(
+      input.data(), input.size(),
+      [](void* context, const void* bytes, size_t size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(bytes), size);
+        return 0;
+      },
+      output, &taken, nullptr);
+}
+
+void ExpectModel(const char* how, int code, const std::string& output,
+                 const LiteralResult& expected, const ReformatOptions& options) {
+  if (code != expected.code) {
+    fprintf(stderr, "%s: result %d, model %d\n", how, code, expected.code);
+    abort();
+  }
+  if (code > 0 && output != expected.output) {
+    fprintf(stderr, "%s: output differs from the model (short %d, keep long %d, join hyphens %d)\n",
+            how, options.shortLineLimit, options.keepLongLines, options.joinHyphens);
+    abort();
+  }
+}
+
 void Check(int in, int out, const std::string& input, const ReformatOptions& options) {
   lseek(in, 0, SEEK_SET);
   ftruncate(out, 0);
   lseek(out, 0, SEEK_SET);
-  int code = ReformatFile(nullptr, FileEnd::Descriptor(in), FileEnd::Descriptor(out), options);
-  LiteralResult expected = LiteralReformat(input, options);
-  if (code != expected.code) {
-    fprintf(stderr, "result %d, model %d\n", code, expected.code);
-    abort();
-  }
-  if (code > 0 && Contents(out) != expected.output) {
-    fprintf(stderr, "output differs from the model (short %d, keep long %d, join hyphens %d)\n",
-            options.shortLineLimit, options.keepLongLines, options.joinHyphens);
-    abort();
-  }
+  const LiteralResult expected = LiteralReformat(input, options);
+  const int code =
+      ReformatFile(nullptr, FileEnd::Descriptor(in), FileEnd::Descriptor(out), options);
+  ExpectModel("descriptors", code, code > 0 ? Contents(out) : std::string(), expected, options);
+  std::string output;
+  const int memoryCode = ReformatThroughInterface(input, options, &output);
+  ExpectModel("C interface", memoryCode, output, expected, options);
 }
 
 }  // namespace

@@ -1,0 +1,72 @@
+// The two seams of a run: where its bytes come from and where they go. Keeps, for each kind of
+// end, only what reading or writing it needs; opening and naming files is the callers' work.
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdint>
+
+// Where a run's input comes from. Read is called once per block of the reader, so a virtual
+// call costs nothing that shows.
+class ByteSource {
+ public:
+  // Copies up to capacity bytes of the input into block and returns how many; 0 at the end of
+  // the input, -1 after a failure, with *error its errno.
+  virtual ssize_t Read(char* block, size_t capacity, int* error) = 0;
+
+  // The input's size and the offset reading starts from, for the progress bar: a size of 0
+  // when there is none to tell (a pipe).
+  virtual void Measure(int64_t* size, int64_t* start) = 0;
+
+ protected:
+  ~ByteSource() = default;
+};
+
+// Where a run's output goes, in large blocks.
+class ByteSink {
+ public:
+  // Takes all count bytes. Returns false after a failure, with *error its errno (never 0); the
+  // run then writes nothing more.
+  virtual bool Write(const char* bytes, size_t count, int* error) = 0;
+
+ protected:
+  ~ByteSink() = default;
+};
+
+// A descriptor the caller holds open, read from its read position on.
+class DescriptorSource final : public ByteSource {
+ public:
+  explicit DescriptorSource(int fd) : fd_(fd) {}
+  ssize_t Read(char* block, size_t capacity, int* error) override;
+  // Leaves the read position where it was.
+  void Measure(int64_t* size, int64_t* start) override;
+
+ private:
+  int fd_;
+};
+
+// Bytes in memory, which stay the caller's and unchanged: the reader works on its own copy of
+// each block, since it edits lines in place.
+class MemorySource final : public ByteSource {
+ public:
+  MemorySource(const void* bytes, size_t size)
+      : bytes_(static_cast<const char*>(bytes)), size_(size) {}
+  ssize_t Read(char* block, size_t capacity, int* error) override;
+  void Measure(int64_t* size, int64_t* start) override;
+
+ private:
+  const char* bytes_;
+  size_t size_;
+  size_t taken_ = 0;
+};
+
+// A descriptor the caller holds open, written at its write position.
+class DescriptorSink final : public ByteSink {
+ public:
+  explicit DescriptorSink(int fd) : fd_(fd) {}
+  bool Write(const char* bytes, size_t count, int* error) override;
+
+ private:
+  int fd_;
+};

@@ -1,6 +1,6 @@
 // TFileDialog: lists the current folder's files and subfolders and walks the folder tree.
 // Keeps the current folder and pattern while the dialog runs.
-#include "file_dialog.h"
+#include "owl/file_dialog.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "../ascii_case.h"
-#include "../path_case.h"
-#include "../win_messages.h"
-#include "../win_user.h"
+#include "path_case.h"
+#include "win_messages.h"
+#include "win_user.h"
 
 namespace fs = std::filesystem;
 

@@ -2,7 +2,7 @@
 // show their text share. Keeps only whether the classes are registered.
 #include "builtin_controls.h"
 
-#include "../win_messages.h"
+#include "win_messages.h"
 #include "window.h"
 
 void RegisterBuiltinControls() {

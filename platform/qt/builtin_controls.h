@@ -4,7 +4,7 @@
 
 #include <QString>
 
-#include "../win_types.h"
+#include "win_types.h"
 
 // Registers "Edit", "Button", "Static", "ScrollBar" and "ListBox", once.
 void RegisterBuiltinControls();

@@ -7,10 +7,10 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
-#include "../control_library.h"
-#include "../win_messages.h"
-#include "../win_styles.h"
-#include "../win_user.h"
+#include "control_library.h"
+#include "win_messages.h"
+#include "win_styles.h"
+#include "win_user.h"
 #include "builtin_controls.h"
 #include "window.h"
 

@@ -7,13 +7,13 @@
 #include <QPointer>
 #include <QWindow>
 
-#include "../control_library.h"
-#include "../dialog_template.h"
-#include "../program_resources.h"
-#include "../win_messages.h"
-#include "../win_styles.h"
-#include "../win_user.h"
-#include "../window_class.h"
+#include "control_library.h"
+#include "dialog_template.h"
+#include "program_resources.h"
+#include "win_messages.h"
+#include "win_styles.h"
+#include "win_user.h"
+#include "window_class.h"
 #include "builtin_controls.h"
 #include "cursor.h"
 #include "dialog_font.h"

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "../ascii_case.h"
-#include "../win_messages.h"
-#include "../win_styles.h"
-#include "../win_user.h"
+#include "win_messages.h"
+#include "win_styles.h"
+#include "win_user.h"
 #include "window.h"
 
 namespace {

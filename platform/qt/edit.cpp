@@ -3,9 +3,9 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 
-#include "../control_library.h"
-#include "../win_messages.h"
-#include "../win_styles.h"
+#include "control_library.h"
+#include "win_messages.h"
+#include "win_styles.h"
 #include "builtin_controls.h"
 #include "window.h"
 

@@ -5,7 +5,7 @@
 #include <QIcon>
 #include <QPixmap>
 
-#include "../win_types.h"
+#include "win_types.h"
 #include "icon_qimage.h"
 
 struct HICON__ {

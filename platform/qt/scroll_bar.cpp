@@ -5,9 +5,9 @@
 #include <QStyleOptionSlider>
 #include <algorithm>
 
-#include "../control_library.h"
-#include "../win_messages.h"
-#include "../win_styles.h"
+#include "control_library.h"
+#include "win_messages.h"
+#include "win_styles.h"
 #include "builtin_controls.h"
 
 namespace {

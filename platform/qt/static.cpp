@@ -3,10 +3,10 @@
 #include <QLabel>
 #include <QResizeEvent>
 
-#include "../control_library.h"
-#include "../win_messages.h"
-#include "../win_styles.h"
-#include "../win_user.h"
+#include "control_library.h"
+#include "win_messages.h"
+#include "win_styles.h"
+#include "win_user.h"
 #include "builtin_controls.h"
 #include "icon.h"
 #include "window.h"

@@ -10,11 +10,12 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "../control_library.h"
-#include "../utf8_text.h"
-#include "../win_messages.h"
-#include "../win_styles.h"
-#include "../win_user.h"
+#include "control_library.h"
+#include "own_calls.h"
+#include "utf8_text.h"
+#include "win_messages.h"
+#include "win_styles.h"
+#include "win_user.h"
 
 namespace {
 

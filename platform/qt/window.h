@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "../dialog_units.h"
-#include "../win_types.h"
+#include "dialog_units.h"
+#include "win_types.h"
 
 class QEventLoop;
 

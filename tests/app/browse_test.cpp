@@ -7,7 +7,7 @@
 #include "app_test_support.h"
 #include "main_state.h"
 #include "owl/file_dialog_ids.h"
-#include "qt/window.h"
+#include "window_probe.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ class BrowseTest : public BlokkaTest {
     answerer.Then([this, script](QWidget* dialog) {
       DialogShown = true;
       MainEnabledMeanwhile = IsWindowEnabled(Window);
-      script(FindWindowOfWidget(dialog));
+      script(WindowOfWidget(dialog));
     });
     Click(IDC_BROWSE);
   }
@@ -104,7 +104,7 @@ TEST_F(BrowseTest, accepted_file_becomes_the_input_with_its_full_path) {
   Start(At("*.*"));
   TypeInto(Window, IDC_OUTPUT, "typed.out");
   QCoreApplication::processEvents();
-  PaintCounter paints(Window->Widget);
+  PaintCounter paints(GetWindowWidget(Window));
   Browse([](HWND dialog) { Accept(dialog, "notes.txt"); });
   QCoreApplication::processEvents();
   EXPECT_GE(paints.Paints, 1) << "the main window is repainted";

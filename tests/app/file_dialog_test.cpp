@@ -9,7 +9,7 @@
 
 #include "app_test_support.h"
 #include "owl/file_dialog_ids.h"
-#include "qt/window.h"
+#include "window_probe.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ class FileDialogTest : public BlokkaTest {
     answerer.Then([script](QWidget* dialog) {
       // The window system activates the dialog once it is shown.
       QCoreApplication::processEvents();
-      script(FindWindowOfWidget(dialog));
+      script(WindowOfWidget(dialog));
     });
     Click(IDC_BROWSE);
     ASSERT_EQ(answerer.Answered, 1);

@@ -9,7 +9,6 @@
 
 #include "app_test_support.h"
 #include "main_state.h"
-#include "qt/window.h"
 
 namespace fs = std::filesystem;
 
@@ -240,13 +239,13 @@ void PrintTo(const Moment& m, std::ostream* out) {
 class RunWatcher : public QObject {
  public:
   RunWatcher(HWND window) : Window(window), Bar(GetDlgItem(window, IDC_PROGRESS)) {
-    Bar->Widget->installEventFilter(this);
+    GetWindowWidget(Bar)->installEventFilter(this);
   }
   Moment Now() const {
     const QCursor* cursor = QGuiApplication::overrideCursor();
     auto* ok = qobject_cast<QPushButton*>(WidgetOf(Window, IDOK));
-    return {Bar->Widget->isEnabledTo(Window->Widget), GetScrollPos(Bar, SB_CTL), ok->isDown(),
-            ok->isEnabledTo(Window->Widget), cursor ? cursor->shape() : Qt::ArrowCursor};
+    return {GetWindowWidget(Bar)->isEnabledTo(GetWindowWidget(Window)), GetScrollPos(Bar, SB_CTL), ok->isDown(),
+            ok->isEnabledTo(GetWindowWidget(Window)), cursor ? cursor->shape() : Qt::ArrowCursor};
   }
   std::vector<Moment> Painted;
 

@@ -10,7 +10,7 @@
 #include "bwcc.h"
 #include "bwcc_test_support.h"
 #include "owl/file_dialog_ids.h"
-#include "qt/window.h"
+#include "window_probe.h"
 #include "tab_stops.h"
 
 namespace {
@@ -43,9 +43,9 @@ void ExpectLibraryDialog(HWND dialog, const TemplateRow& row) {
   char className[64];
   GetClassName(dialog, className, sizeof className);
   EXPECT_STREQ(className, row.ClassName);
-  EXPECT_EQ(dialog->Procedure, &BorDefDialogProc) << "the class has the library's procedure";
+  EXPECT_EQ(ProcedureOf(dialog), &BorDefDialogProc) << "the class has the library's procedure";
   std::vector<Frame> frames;
-  for (HWND frame : FramesOf(dialog)) frames.push_back({frame->Id, frame->Style});
+  for (HWND frame : FramesOf(dialog)) frames.push_back({GetDlgCtrlID(frame), StyleOf(frame)});
   EXPECT_EQ(frames, row.Frames);
   for (int id : row.BorderlessEdits) {
     // No ASSERT here: inside a modal run it would leave the dialog open for ever.
@@ -72,7 +72,7 @@ TEST_P(Templates, build_through_the_library_with_frames_behind_their_controls) {
   }
   ModalAnswerer answerer;
   answerer.Then([&row](QWidget* window) {
-    HWND dialog = FindWindowOfWidget(window);
+    HWND dialog = WindowOfWidget(window);
     ExpectLibraryDialog(dialog, row);
     QTest::mouseClick(WidgetOf(dialog, IDOK), Qt::LeftButton);
   });
@@ -121,7 +121,7 @@ class MainDialog : public WindowTest {
 };
 
 TEST_F(MainDialog, caption_ends_with_the_build_name) {
-  EXPECT_EQ(Dialog->Widget->windowTitle().toStdString(),
+  EXPECT_EQ(GetWindowWidget(Dialog)->windowTitle().toStdString(),
             "BLOKKA v1.0g  Text Re-Formatter  [BWCC Version]");
 }
 
@@ -149,7 +149,7 @@ TEST_F(MainDialog, typing_into_a_borderless_field_notifies_the_dialog) {
 
 // The library styles its own dialogs only: the program's message boxes keep the standard look.
 TEST_F(MainDialog, message_box_owned_by_a_library_dialog_keeps_the_standard_look) {
-  QWidget* face = Dialog->Widget;
+  QWidget* face = GetWindowWidget(Dialog);
   ModalAnswerer answerer;
   answerer.Then([face](QWidget* window) {
     QPalette standard = window->style()->standardPalette();
@@ -168,7 +168,7 @@ TEST_F(FileOpenDialog, name_field_takes_typing_and_cancel_ends_with_its_id) {
   ProcedureLog log;
   ModalAnswerer answerer;
   answerer.Then([](QWidget* window) {
-    HWND dialog = FindWindowOfWidget(window);
+    HWND dialog = WindowOfWidget(window);
     QTest::keyClicks(WidgetOf(dialog, ID_FNAME), "notes.txt");
     EXPECT_EQ(TextOf(dialog, ID_FNAME), "notes.txt");
     QTest::mouseClick(WidgetOf(dialog, IDCANCEL), Qt::LeftButton);

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "control_library.h"
-#include "qt/window.h"
+#include "window_probe.h"
 #include "window_test_support.h"
 
 namespace {
@@ -137,7 +137,7 @@ TEST_F(MainDialogTest, window_widget_is_the_widget_that_shows_the_window) {
   for (HWND window : {Window, GetDlgItem(Window, 101), GetDlgItem(Window, 110)}) {
     QWidget* widget = GetWindowWidget(window);
     ASSERT_NE(widget, nullptr);
-    EXPECT_EQ(FindWindowOfWidget(widget), window);
+    EXPECT_EQ(WindowOfWidget(widget), window);
   }
   EXPECT_EQ(GetWindowWidget(nullptr), nullptr);
 }

@@ -28,7 +28,7 @@ std::optional<std::string> ReadFileText(const std::string& path) {
 
 // The headers of the build's resource sets, from the folders the build takes them from.
 std::optional<std::string> ReadSourceHeader(std::string_view name) {
-  for (const char* folder : {BLOKKA_RESOURCES_DIR, BLOKKA_PLATFORM_DIR "/owl"}) {
+  for (const char* folder : {BLOKKA_RESOURCES_DIR, BLOKKA_PLATFORM_INCLUDE_DIR "/owl"}) {
     std::optional<std::string> text = ReadFileText(folder + ("/" + std::string(name)));
     if (text) return text;
   }

@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "qt/window.h"
+#include "window_probe.h"
 #include "window_test_support.h"
 
 namespace fs = std::filesystem;
@@ -35,7 +35,7 @@ using Items = std::vector<std::string>;
 void DoubleClickItem(HWND dialog, int id, const std::string& text) {
   auto* list = qobject_cast<QListWidget*>(WidgetOf(dialog, id));
   ASSERT_NE(list, nullptr);
-  QList<QListWidgetItem*> found = list->findItems(FromAnsi(text.c_str()), Qt::MatchExactly);
+  QList<QListWidgetItem*> found = list->findItems(WidgetText(text.c_str()), Qt::MatchExactly);
   ASSERT_EQ(found.size(), 1) << text;
   QRect rect = list->visualItemRect(found.front());
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
@@ -68,7 +68,7 @@ class FileDialogTest : public MainDialogTest {
   // Runs the file-open dialog over Path, with script driving it while it is shown.
   int RunDialog(std::function<void(HWND)> script) {
     ModalAnswerer answerer;
-    answerer.Then([script](QWidget* window) { script(FindWindowOfWidget(window)); });
+    answerer.Then([script](QWidget* window) { script(WindowOfWidget(window)); });
     return App.ExecDialog(new TFileDialog(Dialog, IDD_FILE_OPEN, Path));
   }
   void SetPath(const std::string& text) { std::strcpy(Path, text.c_str()); }
@@ -109,7 +109,7 @@ TEST_F(FileDialogTest, typed_pattern_filters_without_regard_to_case) {
     SetDlgItemText(dialog, ID_FNAME, ".*");
     PressOk(dialog);
     hidden = ListItems(dialog, ID_FLIST);
-    QTest::keyClick(dialog->Widget, Qt::Key_Escape);
+    QTest::keyClick(GetWindowWidget(dialog), Qt::Key_Escape);
   });
   EXPECT_EQ(filtered, (Items{"notes.txt", "README.TXT"}));
   EXPECT_EQ(hidden, (Items{".profile"}));
@@ -270,7 +270,7 @@ TEST_P(UnknownName, warns_and_stays_open) {
   bool openAfterWarning = false;
   ModalAnswerer answerer;
   answerer.Then([&](QWidget* window) {
-    HWND dialog = FindWindowOfWidget(window);
+    HWND dialog = WindowOfWidget(window);
     SetDlgItemText(dialog, ID_FNAME, GetParam().Typed);
     PressOk(dialog);
     openAfterWarning = IsWindowVisible(dialog);
@@ -299,7 +299,7 @@ TEST_F(FileDialogTest, label_mnemonics_move_the_focus_and_button_mnemonics_click
   SetPath(Root + "/*.*");
   std::vector<int> focus;
   int result = RunDialog([&](HWND dialog) {
-    QApplication::setActiveWindow(dialog->Widget);
+    QApplication::setActiveWindow(GetWindowWidget(dialog));
     for (Qt::Key key : {Qt::Key_D, Qt::Key_N, Qt::Key_F}) {
       QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
       focus.push_back(FocusedId());

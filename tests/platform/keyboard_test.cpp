@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QTest>
 
-#include "qt/window.h"
 #include "tab_stops.h"
 #include "window_test_support.h"
 

@@ -4,7 +4,7 @@
 #include <QTest>
 
 #include "owl/module.h"
-#include "qt/window.h"
+#include "window_probe.h"
 #include "window_test_support.h"
 
 namespace {
@@ -39,7 +39,7 @@ TEST_P(AboutBoxEnds, with_its_result_and_the_main_window_enabled_again) {
   std::vector<int> mainClicksDuringRun;
   ModalAnswerer answerer;
   answerer.Then([&](QWidget* window) {
-    HWND about = FindWindowOfWidget(window);
+    HWND about = WindowOfWidget(window);
     ASSERT_NE(about, nullptr);
     mainEnabledDuringRun = IsWindowEnabled(Window);
     aboutWasModalChild = GetParent(about) == Window;
@@ -95,7 +95,7 @@ TEST_F(MainDialogTest, each_about_run_makes_a_fresh_box) {
   ModalAnswerer answerer;
   for (int i = 0; i < 2; ++i) {
     answerer.Then([&](QWidget* window) {
-      boxes.push_back(FindWindowOfWidget(window));
+      boxes.push_back(WindowOfWidget(window));
       QTest::keyClick(window, Qt::Key_Escape);
     });
   }
@@ -169,7 +169,7 @@ TEST_P(ApplicationRun, returns_zero_after_the_main_window_is_destroyed) {
         ASSERT_NE(application.MainWindow, nullptr);
         HWND window = application.MainWindow->HWindow;
         setupRanBeforeLoop = static_cast<RecordingDialog*>(application.MainWindow)->SetupRan;
-        QApplication::setActiveWindow(window->Widget);
+        QApplication::setActiveWindow(GetWindowWidget(window));
         SetFocus(GetDlgItem(window, IDC_INPUT));
         switch (GetParam().How) {
           case Shutdown::ExitButton:
@@ -182,7 +182,7 @@ TEST_P(ApplicationRun, returns_zero_after_the_main_window_is_destroyed) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_X, Qt::AltModifier);
             break;
           case Shutdown::CloseFromFrame:
-            window->Widget->close();
+            GetWindowWidget(window)->close();
             break;
         }
       },

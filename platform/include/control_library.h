@@ -3,6 +3,7 @@
 #pragma once
 
 #include "dialog_template.h"
+#include "own_calls.h"
 #include "win_types.h"
 #include "window_class.h"
 
@@ -24,6 +25,3 @@ ControlFactory GetClassFactory(LPCSTR className);
 // the window text of WM_SETTEXT and answers WM_GETTEXT and WM_GETTEXTLENGTH from it, starting
 // from the control's template text; every other message returns 0.
 LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-
-// The Qt widget that shows window, for a library that draws it; null when window is none.
-QWidget* GetWindowWidget(HWND window);

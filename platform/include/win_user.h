@@ -49,6 +49,11 @@ BOOL IsWindowVisible(HWND window);
 BOOL ShowWindow(HWND window, int showCommand);
 BOOL DestroyWindow(HWND window);
 HWND GetParent(HWND window);
+// GW_CHILD: a dialog's first control; GW_HWNDNEXT: the control after window. Controls follow
+// one another in template order. Null past the last.
+constexpr UINT GW_HWNDNEXT = 2;
+constexpr UINT GW_CHILD = 5;
+HWND GetWindow(HWND window, UINT relation);
 HWND GetFocus();
 HWND SetFocus(HWND window);
 BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);

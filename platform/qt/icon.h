@@ -12,5 +12,4 @@ struct HICON__ {
   QPixmap Pixmap;
 };
 
-QPixmap IconPixmap(HICON icon);
 QIcon ToQIcon(HICON icon);

@@ -5,8 +5,8 @@
 #include <QTest>
 
 #include "app_test_support.h"
+#include "control_library.h"
 #include "main_state.h"
-#include "window_probe.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ TEST_P(AboutBox, opens_modally_and_ends_without_touching_the_main_window) {
   std::vector<std::string> texts;
   ModalAnswerer answerer;
   answerer.Then([&](QWidget* box) {
-    HWND about = WindowOfWidget(box);
+    HWND about = FindWindowOfWidget(box);
     char text[100];
     GetWindowText(about, text, sizeof text);
     caption = text;
@@ -83,7 +83,7 @@ TEST_F(BlokkaTest, about_twice_makes_a_fresh_box_each_time) {
   ModalAnswerer answerer;
   for (int i = 0; i < 2; ++i) {
     answerer.Then([&](QWidget* box) {
-      boxes.push_back(WindowOfWidget(box));
+      boxes.push_back(FindWindowOfWidget(box));
       QTest::keyClick(box, Qt::Key_Escape);
     });
   }

@@ -5,9 +5,9 @@
 #include <QTest>
 
 #include "app_test_support.h"
+#include "control_library.h"
 #include "main_state.h"
 #include "owl/file_dialog_ids.h"
-#include "window_probe.h"
 
 namespace {
 
@@ -33,7 +33,7 @@ class BrowseTest : public BlokkaTest {
     answerer.Then([this, script](QWidget* dialog) {
       DialogShown = true;
       MainEnabledMeanwhile = IsWindowEnabled(Window);
-      script(WindowOfWidget(dialog));
+      script(FindWindowOfWidget(dialog));
     });
     Click(IDC_BROWSE);
   }

@@ -9,6 +9,7 @@
 
 #include "app_test_support.h"
 #include "bwcc.h"
+#include "control_library.h"
 #include "owl/file_dialog.h"
 #include "window_probe.h"
 
@@ -143,7 +144,7 @@ TEST_F(BlokkaTest, about_box_runs_through_the_library_in_its_class) {
   std::vector<Frame> frames;
   ModalAnswerer answerer;
   answerer.Then([&](QWidget* box) {
-    HWND about = WindowOfWidget(box);
+    HWND about = FindWindowOfWidget(box);
     className = ClassOf(about);
     procedure = ProcedureOf(about);
     frames = FramesOf(about);
@@ -167,7 +168,7 @@ TEST_F(BlokkaTest, file_open_dialog_runs_through_the_library_with_its_frame_and_
   bool nameFieldFramed = false;
   ModalAnswerer answerer;
   answerer.Then([&](QWidget* window) {
-    HWND dialog = WindowOfWidget(window);
+    HWND dialog = FindWindowOfWidget(window);
     className = ClassOf(dialog);
     procedure = ProcedureOf(dialog);
     frames = FramesOf(dialog);

@@ -8,8 +8,8 @@
 #include <filesystem>
 
 #include "app_test_support.h"
+#include "control_library.h"
 #include "owl/file_dialog_ids.h"
-#include "window_probe.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ class FileDialogTest : public BlokkaTest {
     answerer.Then([script](QWidget* dialog) {
       // The window system activates the dialog once it is shown.
       QCoreApplication::processEvents();
-      script(WindowOfWidget(dialog));
+      script(FindWindowOfWidget(dialog));
     });
     Click(IDC_BROWSE);
     ASSERT_EQ(answerer.Answered, 1);

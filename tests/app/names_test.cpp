@@ -8,9 +8,9 @@
 #include <set>
 
 #include "app_test_support.h"
+#include "control_library.h"
 #include "main_state.h"
 #include "owl/file_dialog_ids.h"
-#include "window_probe.h"
 #include "result_box.h"
 
 namespace fs = std::filesystem;
@@ -26,8 +26,8 @@ class NamesTest : public BlokkaTest {
   void BrowseAndPick(const std::string& name) {
     ModalAnswerer answerer;
     answerer.Then([name](QWidget* window) {
-      auto* list = qobject_cast<QListWidget*>(WidgetOf(WindowOfWidget(window), ID_FLIST));
-      QList<QListWidgetItem*> found = list->findItems(WidgetText(name.c_str()), Qt::MatchExactly);
+      auto* list = qobject_cast<QListWidget*>(WidgetOf(FindWindowOfWidget(window), ID_FLIST));
+      QList<QListWidgetItem*> found = list->findItems(FromAnsi(name.c_str()), Qt::MatchExactly);
       ASSERT_EQ(found.size(), 1) << name;
       QRect rect = list->visualItemRect(found.front());
       QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
@@ -39,7 +39,7 @@ class NamesTest : public BlokkaTest {
   void CancelBrowse() {
     ModalAnswerer answerer;
     answerer.Then([](QWidget* window) {
-      QTest::mouseClick(WidgetOf(WindowOfWidget(window), IDCANCEL), Qt::LeftButton);
+      QTest::mouseClick(WidgetOf(FindWindowOfWidget(window), IDCANCEL), Qt::LeftButton);
     });
     Click(IDC_BROWSE);
   }
@@ -77,7 +77,7 @@ class NameThroughTheWindow : public NamesTest, public testing::WithParamInterfac
     const NameRow& row = GetParam();
     EXPECT_EQ(Field(IDC_INPUT), UpperRoot() + "/" + row.Input);
     EXPECT_EQ(Shown(IDC_INPUT),
-              WidgetText(UpperRoot().c_str()) + "/" + QStringView(row.InputWidget).toString());
+              FromAnsi(UpperRoot().c_str()) + "/" + QStringView(row.InputWidget).toString());
     EXPECT_EQ(Field(IDC_OUTPUT), UpperRoot() + "/" + row.Output);
     EXPECT_EQ(RunWork({"OK"}), (std::vector<BoxSeen>{FINISHED}));
     EXPECT_EQ(Names(), (std::set<std::string>{row.File, row.Output}));

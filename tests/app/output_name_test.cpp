@@ -4,9 +4,9 @@
 #include <QTest>
 
 #include "app_test_support.h"
+#include "control_library.h"
 #include "main_state.h"
 #include "output_name.h"
-#include "window_probe.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ TEST_P(OutputNameShown, after_browse_cancelled) {
   Start("");
   SetDlgItemText(Window, IDC_INPUT, GetParam().Input);
   ModalAnswerer answerer;
-  answerer.Then([](QWidget* dialog) { QTest::mouseClick(WidgetOf(WindowOfWidget(dialog), IDCANCEL), Qt::LeftButton); });
+  answerer.Then([](QWidget* dialog) { QTest::mouseClick(WidgetOf(FindWindowOfWidget(dialog), IDCANCEL), Qt::LeftButton); });
   Click(IDC_BROWSE);
   EXPECT_EQ(Field(IDC_OUTPUT), GetParam().Output);
   EXPECT_EQ(OutputPath, GetParam().Output);

@@ -9,6 +9,7 @@
 
 #include "bwcc.h"
 #include "bwcc_test_support.h"
+#include "control_library.h"
 #include "owl/file_dialog_ids.h"
 #include "window_probe.h"
 #include "tab_stops.h"
@@ -72,7 +73,7 @@ TEST_P(Templates, build_through_the_library_with_frames_behind_their_controls) {
   }
   ModalAnswerer answerer;
   answerer.Then([&row](QWidget* window) {
-    HWND dialog = WindowOfWidget(window);
+    HWND dialog = FindWindowOfWidget(window);
     ExpectLibraryDialog(dialog, row);
     QTest::mouseClick(WidgetOf(dialog, IDOK), Qt::LeftButton);
   });
@@ -168,7 +169,7 @@ TEST_F(FileOpenDialog, name_field_takes_typing_and_cancel_ends_with_its_id) {
   ProcedureLog log;
   ModalAnswerer answerer;
   answerer.Then([](QWidget* window) {
-    HWND dialog = WindowOfWidget(window);
+    HWND dialog = FindWindowOfWidget(window);
     QTest::keyClicks(WidgetOf(dialog, ID_FNAME), "notes.txt");
     EXPECT_EQ(TextOf(dialog, ID_FNAME), "notes.txt");
     QTest::mouseClick(WidgetOf(dialog, IDCANCEL), Qt::LeftButton);

@@ -92,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
     AboutBox, ModalEndings,
     testing::Values(Ending{"ok_clicked_with_the_mouse",
                            [](QWidget* window) {
-                             QTest::mouseClick(WidgetOf(WindowOfWidget(window), IDOK),
+                             QTest::mouseClick(WidgetOf(FindWindowOfWidget(window), IDOK),
                                                Qt::LeftButton);
                            },
                            IDOK,
@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                            IDCANCEL,
                            {{IDCANCEL, BN_CLICKED}}},
                     Ending{"end_dialog_with_its_own_value",
-                           [](QWidget* window) { EndDialog(WindowOfWidget(window), 4711); },
+                           [](QWidget* window) { EndDialog(FindWindowOfWidget(window), 4711); },
                            4711,
                            {}}),
     [](const testing::TestParamInfo<Ending>& row) { return row.param.Name; });

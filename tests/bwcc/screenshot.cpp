@@ -10,10 +10,10 @@
 
 #include "blokka_ids.h"
 #include "bwcc.h"
+#include "control_library.h"
 #include "owl/application.h"
 #include "owl/file_dialog.h"
 #include "own_calls.h"
-#include "window_probe.h"
 #include "win_kernel.h"
 #include "win_messages.h"
 #include "win_user.h"
@@ -48,7 +48,7 @@ void GrabModalDialogSoon(QPixmap& picture) {
     QWidget* window = QApplication::activeModalWidget();
     if (!window) return;
     picture = window->grab();
-    EndDialog(WindowOfWidget(window), IDCANCEL);
+    EndDialog(FindWindowOfWidget(window), IDCANCEL);
   });
 }
 

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include "control_library.h"
 #include "owl/file_dialog_ids.h"
 #include "program_resources.h"
 #include "window_probe.h"
@@ -138,10 +139,10 @@ TEST_F(MainDialogTest, minimised_main_window_shows_the_class_icon) {
   HICON icon = LoadIcon(GetModuleInstance(), "BLOKKA");
   ASSERT_NE(icon, nullptr);
   EXPECT_EQ(LoadIcon(GetModuleInstance(), "blokka"), icon);
-  EXPECT_EQ(IconPicture(icon).size(), QSize(32, 32));
+  EXPECT_EQ(IconPixmap(icon).size(), QSize(32, 32));
   QIcon windowIcon = GetWindowWidget(Window)->windowIcon();
   ASSERT_FALSE(windowIcon.isNull());
-  EXPECT_EQ(windowIcon.pixmap(32, 32).toImage(), IconPicture(icon).toImage());
+  EXPECT_EQ(windowIcon.pixmap(32, 32).toImage(), IconPixmap(icon).toImage());
   EXPECT_EQ(LoadIcon(GetModuleInstance(), "NO_SUCH_ICON"), nullptr);
 }
 

@@ -111,7 +111,7 @@ TEST_F(LibraryClasses, bwcc_about_and_file_open_run_in_the_library_class) {
   for (int i = 0; i < 2; ++i) {
     answerer.Then([&classes](QWidget* window) {
       char className[32];
-      GetClassName(WindowOfWidget(window), className, sizeof className);
+      GetClassName(FindWindowOfWidget(window), className, sizeof className);
       classes.push_back(className);
       QTest::keyClick(window, Qt::Key_Escape);
     });

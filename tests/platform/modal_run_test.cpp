@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QTest>
 
+#include "control_library.h"
 #include "owl/module.h"
-#include "window_probe.h"
 #include "window_test_support.h"
 
 namespace {
@@ -39,7 +39,7 @@ TEST_P(AboutBoxEnds, with_its_result_and_the_main_window_enabled_again) {
   std::vector<int> mainClicksDuringRun;
   ModalAnswerer answerer;
   answerer.Then([&](QWidget* window) {
-    HWND about = WindowOfWidget(window);
+    HWND about = FindWindowOfWidget(window);
     ASSERT_NE(about, nullptr);
     mainEnabledDuringRun = IsWindowEnabled(Window);
     aboutWasModalChild = GetParent(about) == Window;
@@ -95,7 +95,7 @@ TEST_F(MainDialogTest, each_about_run_makes_a_fresh_box) {
   ModalAnswerer answerer;
   for (int i = 0; i < 2; ++i) {
     answerer.Then([&](QWidget* window) {
-      boxes.push_back(WindowOfWidget(window));
+      boxes.push_back(FindWindowOfWidget(window));
       QTest::keyClick(window, Qt::Key_Escape);
     });
   }

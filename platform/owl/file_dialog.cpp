@@ -10,6 +10,7 @@
 
 #include "../ascii_case.h"
 #include "path_case.h"
+#include "utf8_text.h"
 #include "win_messages.h"
 #include "win_user.h"
 
@@ -26,8 +27,14 @@ bool MatchWildcards(const char* name, const char* pattern) {
     }
   }
   if (*name == '\0') return false;
-  if (*pattern != '?' && UpperAscii(static_cast<unsigned char>(*pattern)) !=
-                             UpperAscii(static_cast<unsigned char>(*name))) {
+  if (*pattern == '?') {
+    // One character: a well-formed sequence, or else one byte.
+    auto* bytes = reinterpret_cast<const unsigned char*>(name);
+    std::size_t length = Utf8SequenceLength(bytes, strnlen(name, 4));
+    return MatchWildcards(name + (length ? length : 1), pattern + 1);
+  }
+  if (UpperAscii(static_cast<unsigned char>(*pattern)) !=
+      UpperAscii(static_cast<unsigned char>(*name))) {
     return false;
   }
   return MatchWildcards(name + 1, pattern + 1);

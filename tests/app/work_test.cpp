@@ -108,6 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
         WorkRow{"same_name_case_only", InputLf, "in.txt", "IN.TXT", {"OK"}, {SAME_NAME}, std::nullopt, false},
         WorkRow{"same_name_not_existing", Nothing, "gone.txt", "GONE.txt", {"OK"}, {SAME_NAME},
                 std::nullopt, false},
+        WorkRow{"same_name_not_existing_in_another_case_of_an_accented_letter", Nothing,
+                "gon\xc3\xa9.txt", "GON\xc3\x89.TXT", {"OK"}, {SAME_NAME}, std::nullopt, false},
         WorkRow{"same_file_through_a_link",
                 [](const std::string& root) {
                   Write(root + "/in.txt", TEXT_LF);

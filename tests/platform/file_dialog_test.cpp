@@ -11,7 +11,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "window_probe.h"
+#include "control_library.h"
 #include "window_test_support.h"
 
 namespace fs = std::filesystem;
@@ -35,7 +35,7 @@ using Items = std::vector<std::string>;
 void DoubleClickItem(HWND dialog, int id, const std::string& text) {
   auto* list = qobject_cast<QListWidget*>(WidgetOf(dialog, id));
   ASSERT_NE(list, nullptr);
-  QList<QListWidgetItem*> found = list->findItems(WidgetText(text.c_str()), Qt::MatchExactly);
+  QList<QListWidgetItem*> found = list->findItems(FromAnsi(text.c_str()), Qt::MatchExactly);
   ASSERT_EQ(found.size(), 1) << text;
   QRect rect = list->visualItemRect(found.front());
   QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, rect.center());
@@ -68,7 +68,7 @@ class FileDialogTest : public MainDialogTest {
   // Runs the file-open dialog over Path, with script driving it while it is shown.
   int RunDialog(std::function<void(HWND)> script) {
     ModalAnswerer answerer;
-    answerer.Then([script](QWidget* window) { script(WindowOfWidget(window)); });
+    answerer.Then([script](QWidget* window) { script(FindWindowOfWidget(window)); });
     return App.ExecDialog(new TFileDialog(Dialog, IDD_FILE_OPEN, Path));
   }
   void SetPath(const std::string& text) { std::strcpy(Path, text.c_str()); }
@@ -270,7 +270,7 @@ TEST_P(UnknownName, warns_and_stays_open) {
   bool openAfterWarning = false;
   ModalAnswerer answerer;
   answerer.Then([&](QWidget* window) {
-    HWND dialog = WindowOfWidget(window);
+    HWND dialog = FindWindowOfWidget(window);
     SetDlgItemText(dialog, ID_FNAME, GetParam().Typed);
     PressOk(dialog);
     openAfterWarning = IsWindowVisible(dialog);
@@ -332,6 +332,10 @@ INSTANTIATE_TEST_SUITE_P(
                     PatternRow{"other_extension", "notes.doc", "*.TXT", false},
                     PatternRow{"question_mark_is_one_letter", "a1.txt", "a?.txt", true},
                     PatternRow{"question_mark_needs_a_letter", "a.txt", "a?.txt", false},
+                    PatternRow{"question_mark_is_one_letter_of_two_bytes", "a\xC3\xA9.txt", "a?.txt", true},
+                    PatternRow{"question_mark_is_one_letter_of_four_bytes", "a\xF0\x9F\x98\x80.txt", "a?.txt", true},
+                    PatternRow{"two_question_marks_need_two_letters", "a\xC3\xA9.txt", "a??.txt", false},
+                    PatternRow{"question_mark_is_one_stray_byte", "a\xE9.txt", "a?.txt", true},
                     PatternRow{"name_dot_star_without_extension", "README", "readme.*", true},
                     PatternRow{"exact_name", "readme.txt", "README.TXT", true},
                     PatternRow{"star_matches_empty", "x", "x*", true}),

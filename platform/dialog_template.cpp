@@ -20,37 +20,15 @@ struct SymbolValue {
   std::uint32_t Value;
 };
 
-// The names a script may use without defining them: every style of win_styles.h that a
-// template may carry, and the ids of the two standard buttons.
-// clang-format off
+// The names a script may use without defining them: every style of win_styles.h, and the ids
+// of the two standard buttons.
+#define STYLE_SYMBOL(name, value) {#name, name},
 constexpr SymbolValue SYMBOLS[] = {
-    {"WS_OVERLAPPED", WS_OVERLAPPED}, {"WS_POPUP", WS_POPUP},
-    {"WS_CHILD", WS_CHILD},           {"WS_MINIMIZE", WS_MINIMIZE},
-    {"WS_VISIBLE", WS_VISIBLE},       {"WS_DISABLED", WS_DISABLED},
-    {"WS_CLIPSIBLINGS", WS_CLIPSIBLINGS}, {"WS_CLIPCHILDREN", WS_CLIPCHILDREN},
-    {"WS_MAXIMIZE", WS_MAXIMIZE},     {"WS_CAPTION", WS_CAPTION},
-    {"WS_BORDER", WS_BORDER},         {"WS_DLGFRAME", WS_DLGFRAME},
-    {"WS_VSCROLL", WS_VSCROLL},       {"WS_HSCROLL", WS_HSCROLL},
-    {"WS_SYSMENU", WS_SYSMENU},       {"WS_THICKFRAME", WS_THICKFRAME},
-    {"WS_GROUP", WS_GROUP},           {"WS_TABSTOP", WS_TABSTOP},
-    {"WS_MINIMIZEBOX", WS_MINIMIZEBOX}, {"WS_MAXIMIZEBOX", WS_MAXIMIZEBOX},
-    {"DS_SYSMODAL", DS_SYSMODAL},     {"DS_SETFONT", DS_SETFONT},
-    {"DS_MODALFRAME", DS_MODALFRAME}, {"ES_LEFT", ES_LEFT},
-    {"ES_CENTER", ES_CENTER},         {"ES_RIGHT", ES_RIGHT},
-    {"ES_MULTILINE", ES_MULTILINE},   {"ES_UPPERCASE", ES_UPPERCASE},
-    {"ES_LOWERCASE", ES_LOWERCASE},   {"ES_PASSWORD", ES_PASSWORD},
-    {"ES_AUTOVSCROLL", ES_AUTOVSCROLL}, {"ES_AUTOHSCROLL", ES_AUTOHSCROLL},
-    {"ES_NOHIDESEL", ES_NOHIDESEL},   {"ES_OEMCONVERT", ES_OEMCONVERT},
-    {"ES_READONLY", ES_READONLY},     {"BS_PUSHBUTTON", BS_PUSHBUTTON},
-    {"BS_DEFPUSHBUTTON", BS_DEFPUSHBUTTON}, {"SS_LEFT", SS_LEFT},
-    {"SS_CENTER", SS_CENTER},         {"SS_RIGHT", SS_RIGHT},
-    {"SS_ICON", SS_ICON},             {"SS_NOPREFIX", SS_NOPREFIX},
-    {"SS_PATHELLIPSIS", SS_PATHELLIPSIS},
-    {"SBS_HORZ", SBS_HORZ},           {"SBS_VERT", SBS_VERT},
-    {"LBS_NOTIFY", LBS_NOTIFY},       {"LBS_SORT", LBS_SORT},
-    {"IDOK", IDOK},                   {"IDCANCEL", IDCANCEL},
+    WIN_STYLES(STYLE_SYMBOL)
+    {"IDOK", IDOK},
+    {"IDCANCEL", IDCANCEL},
 };
-// clang-format on
+#undef STYLE_SYMBOL
 
 enum class TokenKind { End, Word, Number, String, Comma, Bar };
 

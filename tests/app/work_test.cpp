@@ -246,8 +246,9 @@ class RunWatcher : public QObject {
   Moment Now() const {
     const QCursor* cursor = QGuiApplication::overrideCursor();
     auto* ok = qobject_cast<QPushButton*>(WidgetOf(Window, IDOK));
-    return {GetWindowWidget(Bar)->isEnabledTo(GetWindowWidget(Window)), GetScrollPos(Bar, SB_CTL), ok->isDown(),
-            ok->isEnabledTo(GetWindowWidget(Window)), cursor ? cursor->shape() : Qt::ArrowCursor};
+    QWidget* main = GetWindowWidget(Window);
+    return {GetWindowWidget(Bar)->isEnabledTo(main), GetScrollPos(Bar, SB_CTL), ok->isDown(),
+            ok->isEnabledTo(main), cursor ? cursor->shape() : Qt::ArrowCursor};
   }
   std::vector<Moment> Painted;
 

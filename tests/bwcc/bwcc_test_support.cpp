@@ -68,23 +68,23 @@ std::vector<std::string> ControlsHiddenByFrames(HWND dialog) {
   QWidget* face = GetWindowWidget(dialog);
   const QObjectList& stack = face->children();  // bottom first
   for (HWND frame : FramesOf(dialog)) {
+    QWidget* frameWidget = GetWindowWidget(frame);
     for (HWND control : ControlsOf(dialog)) {
       if (control == frame) continue;
-      QRect overlap = GetWindowWidget(frame)->geometry() & GetWindowWidget(control)->geometry();
+      QWidget* controlWidget = GetWindowWidget(control);
+      QRect overlap = frameWidget->geometry() & controlWidget->geometry();
       if (overlap.isEmpty()) continue;
       bool controlIsFrame = ClassNameOf(control) == "BorShade";
       // Of two frames, only the inner one must lie above the other: skip the outer one.
-      if (controlIsFrame && GetWindowWidget(control)->geometry().contains(GetWindowWidget(frame)->geometry())) {
-        continue;
-      }
+      if (controlIsFrame && controlWidget->geometry().contains(frameWidget->geometry())) continue;
       std::string pair = "frame " + std::to_string(GetDlgCtrlID(frame)) + " over control " +
                          std::to_string(GetDlgCtrlID(control)) + " (" + ClassNameOf(control) + ")";
-      if (stack.indexOf(GetWindowWidget(frame)) > stack.indexOf(GetWindowWidget(control))) {
+      if (stack.indexOf(frameWidget) > stack.indexOf(controlWidget)) {
         failures.push_back(pair + " in the stacking order");
       }
-      QPoint centre = GetWindowWidget(control)->geometry().center();
+      QPoint centre = controlWidget->geometry().center();
       QWidget* top = face->childAt(centre);
-      if (!controlIsFrame && top != GetWindowWidget(control) && !GetWindowWidget(control)->isAncestorOf(top)) {
+      if (!controlIsFrame && top != controlWidget && !controlWidget->isAncestorOf(top)) {
         failures.push_back(pair + " at its centre");
       }
     }

@@ -168,7 +168,8 @@ TEST_F(TemplateDialog, about_box_shows_icon_and_plain_text_lines) {
   EXPECT_EQ(text->text().count(QLatin1Char('\n')), 3);
   EXPECT_FALSE(text->text().contains(QLatin1Char('\r')));
   EXPECT_TRUE(text->text().startsWith("Blokka reformatts any pure ASCII text"));
-  EXPECT_EQ(GetWindowWidget(about)->minimumSize(), GetWindowWidget(about)->maximumSize()) << "a modal frame";
+  QWidget* aboutWidget = GetWindowWidget(about);
+  EXPECT_EQ(aboutWidget->minimumSize(), aboutWidget->maximumSize()) << "a modal frame";
   EXPECT_TRUE(qobject_cast<QPushButton*>(WidgetOf(about, IDOK))->isDefault());
   DestroyWindow(about);
 }

@@ -72,7 +72,8 @@ TEST_F(LibraryClasses, bwcc_main_dialog_builds_with_frames_and_its_own_tab_order
   char className[32];
   GetClassName(window, className, sizeof className);
   EXPECT_STREQ(className, "bordlg_MainWinDlg");
-  EXPECT_EQ(GetWindowWidget(window)->windowTitle(), "BLOKKA v1.0g  Text Re-Formatter  [BWCC Version]");
+  EXPECT_EQ(GetWindowWidget(window)->windowTitle(),
+            "BLOKKA v1.0g  Text Re-Formatter  [BWCC Version]");
   EXPECT_TRUE(qobject_cast<QFrame*>(WidgetOf(window, IDC_INPUT_FRAME)))
       << "the frame class's factory made it";
   EXPECT_FALSE(qobject_cast<QLineEdit*>(WidgetOf(window, IDC_INPUT))->hasFrame());

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <string>
 
-#include "ascii_case.h"
 #include "main_state.h"
 #include "main_window_class.h"
 #include "output_name.h"
@@ -15,6 +14,7 @@
 #include "reformat.h"
 #include "result_box.h"
 #include "scroll_bar_progress.h"
+#include "text_case.h"
 #include "win_messages.h"
 #include "win_shell.h"
 #include "win_user.h"
@@ -40,9 +40,10 @@ void WriteField(HWND dialog, int id, std::string text) {
 }
 
 // Two texts for one file (a link, a relative and an absolute path, another case) count as the
-// same name, so the run never opens its input for writing.
+// same name, so the run never opens its input for writing. Texts that differ only in case are
+// compared as the fields show them, upper-cased by AnsiUpper, letters beyond ASCII included.
 bool NameSameInput(const std::string& resolvedInput, const std::string& resolvedOutput) {
-  return EqualIgnoringAsciiCase(InputPath, OutputPath) ||
+  return UpperCased(InputPath) == UpperCased(OutputPath) ||
          NameSameFile(resolvedInput.c_str(), resolvedOutput.c_str());
 }
 

@@ -8,7 +8,7 @@
 #include "blokka_ids.h"
 #include "owl/dialog.h"
 
-constexpr const char* ABOUT_TEMPLATE = "ABOUT_BLOKKA";
+constexpr const char* ABOUT_TEMPLATE = ABOUT_TEMPLATE_NAME;
 
 class TMainDialog : public TDialog {
  public:

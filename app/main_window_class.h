@@ -2,11 +2,13 @@
 // with another dialog look changes, together with the resource set that it links.
 #pragma once
 
+#include "blokka_ids.h"
+
 #if defined(BLOKKA_BWCC)
-constexpr const char* MAIN_WINDOW_CLASS = "bordlg_MainWinDlg";
+constexpr const char* MAIN_WINDOW_CLASS = BWCC_MAIN_CLASS_NAME;
 #else
-constexpr const char* MAIN_WINDOW_CLASS = "Blokka";
+constexpr const char* MAIN_WINDOW_CLASS = STANDARD_MAIN_CLASS_NAME;
 #endif
 constexpr const char* APPLICATION_NAME = "Blokka";
-constexpr const char* MAIN_TEMPLATE = "Blokka";
-constexpr const char* PROGRAM_ICON = "Blokka";
+constexpr const char* MAIN_TEMPLATE = MAIN_TEMPLATE_NAME;
+constexpr const char* PROGRAM_ICON = PROGRAM_ICON_NAME;

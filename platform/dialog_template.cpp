@@ -20,37 +20,15 @@ struct SymbolValue {
   std::uint32_t Value;
 };
 
-// The names a script may use without defining them: every style of win_styles.h that a
-// template may carry, and the ids of the two standard buttons.
-// clang-format off
+// The names a script may use without defining them: every style of win_styles.h, and the ids
+// of the two standard buttons.
+#define STYLE_SYMBOL(name, value) {#name, name},
 constexpr SymbolValue SYMBOLS[] = {
-    {"WS_OVERLAPPED", WS_OVERLAPPED}, {"WS_POPUP", WS_POPUP},
-    {"WS_CHILD", WS_CHILD},           {"WS_MINIMIZE", WS_MINIMIZE},
-    {"WS_VISIBLE", WS_VISIBLE},       {"WS_DISABLED", WS_DISABLED},
-    {"WS_CLIPSIBLINGS", WS_CLIPSIBLINGS}, {"WS_CLIPCHILDREN", WS_CLIPCHILDREN},
-    {"WS_MAXIMIZE", WS_MAXIMIZE},     {"WS_CAPTION", WS_CAPTION},
-    {"WS_BORDER", WS_BORDER},         {"WS_DLGFRAME", WS_DLGFRAME},
-    {"WS_VSCROLL", WS_VSCROLL},       {"WS_HSCROLL", WS_HSCROLL},
-    {"WS_SYSMENU", WS_SYSMENU},       {"WS_THICKFRAME", WS_THICKFRAME},
-    {"WS_GROUP", WS_GROUP},           {"WS_TABSTOP", WS_TABSTOP},
-    {"WS_MINIMIZEBOX", WS_MINIMIZEBOX}, {"WS_MAXIMIZEBOX", WS_MAXIMIZEBOX},
-    {"DS_SYSMODAL", DS_SYSMODAL},     {"DS_SETFONT", DS_SETFONT},
-    {"DS_MODALFRAME", DS_MODALFRAME}, {"ES_LEFT", ES_LEFT},
-    {"ES_CENTER", ES_CENTER},         {"ES_RIGHT", ES_RIGHT},
-    {"ES_MULTILINE", ES_MULTILINE},   {"ES_UPPERCASE", ES_UPPERCASE},
-    {"ES_LOWERCASE", ES_LOWERCASE},   {"ES_PASSWORD", ES_PASSWORD},
-    {"ES_AUTOVSCROLL", ES_AUTOVSCROLL}, {"ES_AUTOHSCROLL", ES_AUTOHSCROLL},
-    {"ES_NOHIDESEL", ES_NOHIDESEL},   {"ES_OEMCONVERT", ES_OEMCONVERT},
-    {"ES_READONLY", ES_READONLY},     {"BS_PUSHBUTTON", BS_PUSHBUTTON},
-    {"BS_DEFPUSHBUTTON", BS_DEFPUSHBUTTON}, {"SS_LEFT", SS_LEFT},
-    {"SS_CENTER", SS_CENTER},         {"SS_RIGHT", SS_RIGHT},
-    {"SS_ICON", SS_ICON},             {"SS_NOPREFIX", SS_NOPREFIX},
-    {"SS_PATHELLIPSIS", SS_PATHELLIPSIS},
-    {"SBS_HORZ", SBS_HORZ},           {"SBS_VERT", SBS_VERT},
-    {"LBS_NOTIFY", LBS_NOTIFY},       {"LBS_SORT", LBS_SORT},
-    {"IDOK", IDOK},                   {"IDCANCEL", IDCANCEL},
+    WIN_STYLES(STYLE_SYMBOL)
+    {"IDOK", IDOK},
+    {"IDCANCEL", IDCANCEL},
 };
-// clang-format on
+#undef STYLE_SYMBOL
 
 enum class TokenKind { End, Word, Number, String, Comma, Bar };
 
@@ -87,6 +65,7 @@ bool IsName(std::string_view text) {
 // What the directives of a script and of the files it includes have set so far.
 struct Definitions {
   std::map<std::string, long long, std::less<>> Values;
+  std::map<std::string, std::string, std::less<>> Texts;  // names that stand for a string
   std::set<std::string, std::less<>> Included;
   const IncludeReader* ReadInclude = nullptr;
 
@@ -97,6 +76,11 @@ struct Definitions {
       if (symbol.Name == name) return symbol.Value;
     }
     return std::nullopt;
+  }
+
+  const std::string* FindText(std::string_view name) const {
+    auto defined = Texts.find(name);
+    return defined == Texts.end() ? nullptr : &defined->second;
   }
 };
 
@@ -222,6 +206,14 @@ class ScriptReader {
   }
 
   void Define(std::string_view name, std::string_view valueText) {
+    if (valueText.size() >= 2 && valueText.front() == '"' && valueText.back() == '"') {
+      DefineText(name, valueText.substr(1, valueText.size() - 2));
+      return;
+    }
+    if (definitions_.FindText(name)) {
+      Fail(line_, std::string(name) + " defined again with another value");
+      return;
+    }
     std::optional<long long> value = ParseNumber(valueText);
     if (!value && IsName(valueText)) value = definitions_.Find(valueText);
     if (!value) {
@@ -235,6 +227,21 @@ class ScriptReader {
       return;
     }
     definitions_.Values.emplace(name, *value);
+  }
+
+  // A name for a string without blanks, quotes or escapes: a template or class name that the
+  // scripts share with the code, which includes the same header.
+  void DefineText(std::string_view name, std::string_view text) {
+    if (text.find_first_of("\"\\") != std::string_view::npos) {
+      Fail(line_, "a defined string holds no quote or backslash");
+      return;
+    }
+    const std::string* earlier = definitions_.FindText(name);
+    if (definitions_.Find(name) || (earlier && *earlier != text)) {
+      Fail(line_, std::string(name) + " defined again with another value");
+      return;
+    }
+    definitions_.Texts.emplace(name, text);
   }
 
   void Include(std::string_view name) {
@@ -277,7 +284,7 @@ class ScriptReader {
     }
   }
 
-  // A defined name reads as the number it stands for.
+  // A defined name reads as the number or the string it stands for.
   void ReadWordToken() {
     std::size_t start = pos_;
     while (pos_ < text_.size() &&
@@ -285,6 +292,11 @@ class ScriptReader {
       ++pos_;
     }
     current_.Text = std::string(text_.substr(start, pos_ - start));
+    if (const std::string* text = definitions_.FindText(current_.Text)) {
+      current_.Kind = TokenKind::String;
+      current_.Text = *text;
+      return;
+    }
     std::optional<long long> value = definitions_.Find(current_.Text);
     current_.Kind = value ? TokenKind::Number : TokenKind::Word;
     current_.Number = value.value_or(0);
@@ -369,6 +381,9 @@ ResourceName ReadResourceName(ScriptReader& reader) {
     int line = reader.Peek().Line;
     name.Number = reader.ReadInt("a resource number");
     if (name.Number < 0) reader.Fail(line, "negative resource number");
+  } else if (reader.Peek().Kind == TokenKind::String) {
+    // A name that a header defines as a string, or one written as a string.
+    name.Text = reader.Take().Text;
   } else if (reader.Expect(TokenKind::Word, "a resource name")) {
     name.Text = reader.Take().Text;
   }

@@ -1,6 +1,6 @@
 // The program's one module instance, the handle that resource calls take.
 // Keeps a single static object whose address is the handle.
-#include "win_kernel.h"
+#include "own_calls.h"
 
 struct HINSTANCE__ {};
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ascii_case.h"
+#include "controls/builtin_controls.h"
 #include "control_library.h"
 #include "win_user.h"
 
@@ -17,9 +18,17 @@ struct RegisteredClass {
   ControlFactory Factory;
 };
 
-// A list, so that the names handed out by GetClassInfo stay where they are.
+// A list, so that the names handed out by GetClassInfo stay where they are. The built-in
+// controls are in it from its first use on, as if registered at start: GetClassInfo answers
+// for "Edit" before any dialog is made. They register through RegisterControlClass, which
+// finds them marked as added already.
 std::list<RegisteredClass>& Registry() {
   static std::list<RegisteredClass> registry;
+  static bool builtinsAdded = false;
+  if (!builtinsAdded) {
+    builtinsAdded = true;
+    RegisterBuiltinControls();
+  }
   return registry;
 }
 

@@ -1,6 +1,15 @@
-// The resource header of the program's dialogs: control ids, the file-open template's number
-// and the frame style bits. Keeps each number once; both scripts #include it, as does the code.
+// The resource header of the program's dialogs: the names of templates, icon and main window
+// classes, control ids, the file-open template's number and the frame style bits. Keeps each
+// name and number once; both scripts #include it, as does the code.
 #pragma once
+
+// Templates and the icon, looked up without regard to case.
+#define MAIN_TEMPLATE_NAME "Blokka"
+#define ABOUT_TEMPLATE_NAME "ABOUT_BLOKKA"
+#define PROGRAM_ICON_NAME "Blokka"
+// The main window's class in each build: the styled build's takes libbwcc's dialog procedure.
+#define STANDARD_MAIN_CLASS_NAME "Blokka"
+#define BWCC_MAIN_CLASS_NAME "bordlg_MainWinDlg"
 
 // Controls of the main dialog that the program binds.
 #define IDC_INPUT 101

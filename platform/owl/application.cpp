@@ -1,9 +1,10 @@
 // TApplication: the run, and the pre-processing hook wired into the layer's message loop.
 // Keeps the one current application object.
-#include "application.h"
+#include "owl/application.h"
 
-#include "../win_user.h"
-#include "windows_object.h"
+#include "owl/windows_object.h"
+#include "own_calls.h"
+#include "win_user.h"
 
 namespace {
 

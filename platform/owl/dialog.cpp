@@ -1,10 +1,11 @@
 // TDialog: creation from templates, the dialog procedure that ties the window to this object,
 // and the default Ok and Cancel handling.
-#include "dialog.h"
+#include "owl/dialog.h"
 
-#include "../win_messages.h"
-#include "../win_user.h"
-#include "application.h"
+#include "owl/application.h"
+#include "own_calls.h"
+#include "win_messages.h"
+#include "win_user.h"
 
 TDialog::TDialog(TWindowsObject* parent, LPCSTR templateName, TModule* module)
     : TWindowsObject(parent, module), Name(templateName ? templateName : "") {}

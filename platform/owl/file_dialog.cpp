@@ -1,6 +1,6 @@
 // TFileDialog: lists the current folder's files and subfolders and walks the folder tree.
 // Keeps the current folder and pattern while the dialog runs.
-#include "file_dialog.h"
+#include "owl/file_dialog.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,9 +9,10 @@
 #include <vector>
 
 #include "../ascii_case.h"
-#include "../path_case.h"
-#include "../win_messages.h"
-#include "../win_user.h"
+#include "path_case.h"
+#include "utf8.h"
+#include "win_messages.h"
+#include "win_user.h"
 
 namespace fs = std::filesystem;
 
@@ -26,8 +27,14 @@ bool MatchWildcards(const char* name, const char* pattern) {
     }
   }
   if (*name == '\0') return false;
-  if (*pattern != '?' && UpperAscii(static_cast<unsigned char>(*pattern)) !=
-                             UpperAscii(static_cast<unsigned char>(*name))) {
+  if (*pattern == '?') {
+    // One character: a well-formed sequence, or else one byte.
+    auto* bytes = reinterpret_cast<const unsigned char*>(name);
+    std::size_t length = utf8::SequenceLength(bytes, strnlen(name, 4));
+    return MatchWildcards(name + (length ? length : 1), pattern + 1);
+  }
+  if (UpperAscii(static_cast<unsigned char>(*pattern)) !=
+      UpperAscii(static_cast<unsigned char>(*name))) {
     return false;
   }
   return MatchWildcards(name + 1, pattern + 1);

@@ -1,12 +1,12 @@
 // TModule: window creation, modal dialog runs and the error box.
 // Keeps the module's name and start-up values.
-#include "module.h"
+#include "owl/module.h"
 
 #include <string>
 
-#include "../win_user.h"
-#include "dialog.h"
-#include "windows_object.h"
+#include "owl/dialog.h"
+#include "owl/windows_object.h"
+#include "win_user.h"
 
 TModule::TModule(LPCSTR name, HINSTANCE instance, LPSTR commandLine)
     : Name(name ? name : ""),

@@ -1,9 +1,9 @@
 // TWindowsObject: class registration and response-table dispatch.
 // Keeps no state beyond the object's own members.
-#include "windows_object.h"
+#include "owl/windows_object.h"
 
-#include "../win_user.h"
-#include "application.h"
+#include "owl/application.h"
+#include "win_user.h"
 
 TWindowsObject::TWindowsObject(TWindowsObject* parent, TModule* module)
     : Parent(parent), Module(module ? module : TApplication::Current()) {}

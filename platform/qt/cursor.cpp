@@ -6,7 +6,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 
-#include "../win_user.h"
+#include "win_user.h"
 
 namespace {
 

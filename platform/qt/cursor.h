@@ -4,7 +4,7 @@
 
 #include <Qt>
 
-#include "../win_types.h"
+#include "win_types.h"
 
 struct HCURSOR__ {
   Qt::CursorShape Shape;

@@ -7,14 +7,13 @@
 #include <QPointer>
 #include <QWindow>
 
-#include "../control_library.h"
-#include "../dialog_template.h"
-#include "../program_resources.h"
-#include "../win_messages.h"
-#include "../win_styles.h"
-#include "../win_user.h"
-#include "../window_class.h"
-#include "builtin_controls.h"
+#include "control_library.h"
+#include "dialog_template.h"
+#include "program_resources.h"
+#include "win_messages.h"
+#include "win_styles.h"
+#include "win_user.h"
+#include "window_class.h"
 #include "cursor.h"
 #include "dialog_font.h"
 #include "disabled_owner.h"
@@ -89,7 +88,6 @@ bool CreateControl(HWND dialog, const ControlTemplate& control) {
 
 HWND CreateDialogWindow(LPCSTR templateName, HWND owner, DLGPROC procedure, bool modal) {
   RegisterDialogClass();
-  RegisterBuiltinControls();
   InstallKeyTranslator();
   const DialogTemplate* dialogTemplate =
       ProgramResources().FindDialog(ToResourceName(templateName));

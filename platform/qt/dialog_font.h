@@ -4,8 +4,8 @@
 
 #include <QFont>
 
-#include "../dialog_template.h"
-#include "../dialog_units.h"
+#include "dialog_template.h"
+#include "dialog_units.h"
 
 // The template's font, or the default GUI font when it names none.
 QFont MakeDialogFont(const DialogTemplate& dialog);

@@ -1,27 +1,31 @@
 // IsDialogMessage: the keyboard interface of every dialog, modeless or modal.
 // Keeps nothing; the order of a dialog's controls is its template order.
-#include <QPushButton>
 #include <vector>
 
 #include "../ascii_case.h"
-#include "../win_messages.h"
-#include "../win_styles.h"
-#include "../win_user.h"
+#include "win_messages.h"
+#include "win_styles.h"
+#include "win_user.h"
 #include "window.h"
 
 namespace {
 
-bool IsClass(HWND window, const char* name) {
-  return QString::fromStdString(window->ClassName)
-             .compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+// Each control says what it is, so that the keys treat a library's controls as the built-in
+// ones, whatever their class names.
+LRESULT DialogCode(HWND window) {
+  return SendMessage(window, WM_GETDLGCODE, 0, 0);
 }
 
 bool IsPushButton(HWND window) {
-  return IsClass(window, "Button") && qobject_cast<QPushButton*>(window->Widget.data());
+  return (DialogCode(window) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0;
+}
+
+bool IsStatic(HWND window) {
+  return (DialogCode(window) & DLGC_STATIC) != 0;
 }
 
 bool CanTakeFocus(HWND window) {
-  return IsWindowEnabled(window) && IsWindowVisible(window) && !IsClass(window, "Static");
+  return IsWindowEnabled(window) && IsWindowVisible(window) && !IsStatic(window);
 }
 
 // The index of the control that has the focus, or -1.
@@ -54,7 +58,7 @@ void MoveFocus(HWND control, Qt::FocusReason reason) {
 // button itself. A command with no button behind it goes to the dialog directly.
 void ClickButtonOrSend(HWND dialog, int id, HWND button) {
   if (button && IsPushButton(button)) {
-    if (IsWindowEnabled(button)) static_cast<QPushButton*>(button->Widget.data())->click();
+    if (IsWindowEnabled(button)) SendMessage(button, BM_CLICK, 0, 0);
     return;
   }
   SendCommand(dialog, id, button, BN_CLICKED);
@@ -62,7 +66,7 @@ void ClickButtonOrSend(HWND dialog, int id, HWND button) {
 
 HWND DefaultPushButton(HWND dialog) {
   for (HWND child : dialog->Children) {
-    if (IsPushButton(child) && (child->Style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) return child;
+    if (DialogCode(child) & DLGC_DEFPUSHBUTTON) return child;
   }
   return nullptr;
 }
@@ -86,7 +90,7 @@ bool HandleMnemonic(HWND dialog, char key) {
   for (int step = 1; step <= count; ++step) {
     int i = ((start + step) % count + count) % count;
     HWND child = dialog->Children[static_cast<std::size_t>(i)];
-    bool isStatic = IsClass(child, "Static");
+    bool isStatic = IsStatic(child);
     if (!IsPushButton(child) && !isStatic) continue;
     if (isStatic && ((child->Style & SS_NOPREFIX) || (child->Style & SS_TYPEMASK) == SS_ICON))
       continue;

@@ -2,7 +2,7 @@
 // Keeps the owner and its focused control for the length of the run.
 #include "disabled_owner.h"
 
-#include "../win_user.h"
+#include "win_user.h"
 #include "window.h"
 
 DisabledOwner::DisabledOwner(HWND owner) {

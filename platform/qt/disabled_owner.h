@@ -2,7 +2,7 @@
 // enabled again with the focus back on the control that had it.
 #pragma once
 
-#include "../win_types.h"
+#include "win_types.h"
 
 class DisabledOwner {
  public:

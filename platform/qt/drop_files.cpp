@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "../win_messages.h"
-#include "../win_shell.h"
-#include "../win_user.h"
+#include "win_messages.h"
+#include "win_shell.h"
+#include "win_user.h"
 #include "window.h"
 
 struct HDROP__ {

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "../embedded_file.h"
-#include "../program_resources.h"
-#include "../win_user.h"
+#include "embedded_file.h"
+#include "program_resources.h"
+#include "win_user.h"
 
 QPixmap IconPixmap(HICON icon) {
   return icon ? icon->Pixmap : QPixmap();

@@ -5,12 +5,11 @@
 #include <QIcon>
 #include <QPixmap>
 
-#include "../win_types.h"
+#include "win_types.h"
 #include "icon_qimage.h"
 
 struct HICON__ {
   QPixmap Pixmap;
 };
 
-QPixmap IconPixmap(HICON icon);
 QIcon ToQIcon(HICON icon);

@@ -4,6 +4,6 @@
 
 #include <QImage>
 
-#include "../icon_image.h"
+#include "icon_image.h"
 
 QImage ToQImage(const IconImage& image);

@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string>
 
-#include "../icon_image.h"
+#include "icon_image.h"
 #include "icon_qimage.h"
 
 int main(int argc, char** argv) {

@@ -7,7 +7,7 @@
 #include <QSpacerItem>
 #include <QWindow>
 
-#include "../win_user.h"
+#include "win_user.h"
 #include "disabled_owner.h"
 #include "message_loop.h"
 #include "window.h"

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "../win_messages.h"
+#include "win_messages.h"
 #include "window.h"
 
 namespace {

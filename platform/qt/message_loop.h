@@ -2,7 +2,8 @@
 // hook they are offered to: the application's, or that of the innermost modal run.
 #pragma once
 
-#include "../win_user.h"
+#include "own_calls.h"
+#include "win_user.h"
 
 // A modal run offers keyboard messages to its own hook while it lasts; a null hook (a message
 // box) offers them to nothing. Runs nest; Pop ends the innermost.

@@ -7,10 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "../command_line.h"
-#include "../win_kernel.h"
-#include "../win_main.h"
-#include "../win_user.h"
+#include "command_line.h"
+#include "own_calls.h"
+#include "win_kernel.h"
+#include "win_main.h"
+#include "win_user.h"
 
 namespace {
 

@@ -10,11 +10,12 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "../control_library.h"
-#include "../win_messages.h"
-#include "../win_styles.h"
-#include "../win_user.h"
+#include "control_library.h"
+#include "own_calls.h"
 #include "utf8.h"
+#include "win_messages.h"
+#include "win_styles.h"
+#include "win_user.h"
 
 namespace {
 
@@ -200,11 +201,6 @@ void NotifyParent(HWND control, WORD code) {
   SendCommand(control->Parent, control->Id, control, code);
 }
 
-void NotifyTextChanged(HWND edit) {
-  NotifyParent(edit, EN_UPDATE);
-  NotifyParent(edit, EN_CHANGE);
-}
-
 BOOL IsWindow(HWND window) {
   return window && LiveWindows().count(window) ? TRUE : FALSE;
 }
@@ -330,6 +326,21 @@ BOOL DestroyWindow(HWND window) {
 
 HWND GetParent(HWND window) {
   return IsWindow(window) ? window->Parent : nullptr;
+}
+
+HWND GetWindow(HWND window, UINT relation) {
+  if (!IsWindow(window)) return nullptr;
+  const std::vector<HWND>* siblings = nullptr;
+  std::size_t next = 0;
+  if (relation == GW_CHILD) {
+    siblings = &window->Children;
+  } else if (relation == GW_HWNDNEXT && (window->Style & WS_CHILD) && IsWindow(window->Parent)) {
+    siblings = &window->Parent->Children;
+    auto it = std::find(siblings->begin(), siblings->end(), window);
+    if (it == siblings->end()) return nullptr;
+    next = static_cast<std::size_t>(it - siblings->begin()) + 1;
+  }
+  return siblings && next < siblings->size() ? (*siblings)[next] : nullptr;
 }
 
 HWND GetFocus() {

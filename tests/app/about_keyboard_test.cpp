@@ -5,8 +5,8 @@
 #include <QTest>
 
 #include "app_test_support.h"
+#include "control_library.h"
 #include "main_state.h"
-#include "qt/window.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <sstream>
 
 #include "main_state.h"
-#include "qt/window.h"
+#include "own_calls.h"
 #include "win_main.h"
 
 const TResponseEntry CountingMainDialog::Responses[] = {
@@ -113,9 +113,9 @@ void BlokkaTest::Start(const std::string& commandLine) {
   App->MainWindow->Show(SW_SHOWNORMAL);
   Window = Dialog->HWindow;
   ASSERT_TRUE(IsWindowVisible(Window));
-  QApplication::setActiveWindow(Window->Widget);
+  QApplication::setActiveWindow(GetWindowWidget(Window));
   QCoreApplication::processEvents();
-  ASSERT_TRUE(Window->Widget->windowHandle()->isExposed());
+  ASSERT_TRUE(GetWindowWidget(Window)->windowHandle()->isExposed());
 }
 
 void BlokkaTest::WriteFile(const std::string& name, const std::string& bytes) const {
@@ -151,7 +151,7 @@ int RunProgram(const std::string& commandLine, std::function<void(HWND mainWindo
         TApplication* application = TApplication::Current();
         HWND window = application && application->MainWindow ? application->MainWindow->HWindow
                                                               : nullptr;
-        if (window) QApplication::setActiveWindow(window->Widget);
+        if (window) QApplication::setActiveWindow(GetWindowWidget(window));
         script(window);
         if (IsWindow(window)) {
           ADD_FAILURE() << "the script left the main window open";

@@ -5,9 +5,9 @@
 #include <QTest>
 
 #include "app_test_support.h"
+#include "control_library.h"
 #include "main_state.h"
 #include "owl/file_dialog_ids.h"
-#include "qt/window.h"
 
 namespace {
 
@@ -104,7 +104,7 @@ TEST_F(BrowseTest, accepted_file_becomes_the_input_with_its_full_path) {
   Start(At("*.*"));
   TypeInto(Window, IDC_OUTPUT, "typed.out");
   QCoreApplication::processEvents();
-  PaintCounter paints(Window->Widget);
+  PaintCounter paints(GetWindowWidget(Window));
   Browse([](HWND dialog) { Accept(dialog, "notes.txt"); });
   QCoreApplication::processEvents();
   EXPECT_GE(paints.Paints, 1) << "the main window is repainted";

@@ -9,8 +9,9 @@
 
 #include "app_test_support.h"
 #include "bwcc.h"
+#include "control_library.h"
 #include "owl/file_dialog.h"
-#include "qt/window.h"
+#include "window_probe.h"
 
 namespace {
 
@@ -78,8 +79,8 @@ void PrintTo(const Frame& frame, std::ostream* out) {
 // The "BorShade" controls of a dialog in template order.
 std::vector<Frame> FramesOf(HWND dialog) {
   std::vector<Frame> frames;
-  for (HWND child : dialog->Children) {
-    if (child->ClassName == "BorShade") frames.push_back({child->Id, child->Style});
+  for (HWND child : ControlsOf(dialog)) {
+    if (ClassNameOf(child) == "BorShade") frames.push_back({GetDlgCtrlID(child), StyleOf(child)});
   }
   return frames;
 }
@@ -109,7 +110,7 @@ TEST_F(WindowTest, entry_registers_the_library_once_then_creates_the_main_window
   int status = RunProgram("", [&](HWND window) {
     ASSERT_NE(window, nullptr);
     callsAtStart = Calls;
-    procedure = window->Procedure;
+    procedure = ProcedureOf(window);
     classFound = GetClassInfo(nullptr, "bordlg_MainWinDlg", &mainClass);
     QTest::mouseClick(WidgetOf(window, IDCANCEL), Qt::LeftButton);
   });
@@ -124,7 +125,7 @@ TEST_F(WindowTest, entry_registers_the_library_once_then_creates_the_main_window
 
 TEST_F(BlokkaTest, main_window_has_its_panel_and_frames_and_borderless_fields) {
   Start("readme.txt");
-  EXPECT_EQ(Window->Procedure, &BorDefDialogProc);
+  EXPECT_EQ(ProcedureOf(Window), &BorDefDialogProc);
   EXPECT_EQ(FramesOf(Window),
             (std::vector<Frame>{
                 {-1, 0x50008006}, {IDC_INPUT_FRAME, 0x50008001}, {IDC_OUTPUT_FRAME, 0x50008001}}));
@@ -145,7 +146,7 @@ TEST_F(BlokkaTest, about_box_runs_through_the_library_in_its_class) {
   answerer.Then([&](QWidget* box) {
     HWND about = FindWindowOfWidget(box);
     className = ClassOf(about);
-    procedure = about->Procedure;
+    procedure = ProcedureOf(about);
     frames = FramesOf(about);
     QTest::keyClick(box, Qt::Key_Escape);
   });
@@ -169,7 +170,7 @@ TEST_F(BlokkaTest, file_open_dialog_runs_through_the_library_with_its_frame_and_
   answerer.Then([&](QWidget* window) {
     HWND dialog = FindWindowOfWidget(window);
     className = ClassOf(dialog);
-    procedure = dialog->Procedure;
+    procedure = ProcedureOf(dialog);
     frames = FramesOf(dialog);
     nameFieldBordered = HasBorderOfItsOwn(dialog, ID_FNAME);
     nameFieldFramed = FrameEncloses(dialog, IDC_FILE_NAME_FRAME, ID_FNAME);
@@ -190,7 +191,7 @@ TEST_F(BlokkaTest, file_open_dialog_runs_through_the_library_with_its_frame_and_
 TEST_F(BlokkaTest, result_box_keeps_the_standard_look) {
   Start(At("missing.txt"));
   Calls.clear();
-  QWidget* face = Window->Widget;
+  QWidget* face = GetWindowWidget(Window);
   BoxSeen seen;
   bool standardLook = false;
   ModalAnswerer answerer;

@@ -8,8 +8,8 @@
 #include <filesystem>
 
 #include "app_test_support.h"
+#include "control_library.h"
 #include "owl/file_dialog_ids.h"
-#include "qt/window.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <set>
 
 #include "app_test_support.h"
+#include "control_library.h"
 #include "main_state.h"
 #include "owl/file_dialog_ids.h"
-#include "qt/window.h"
 #include "result_box.h"
 
 namespace fs = std::filesystem;

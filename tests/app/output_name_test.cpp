@@ -4,9 +4,9 @@
 #include <QTest>
 
 #include "app_test_support.h"
+#include "control_library.h"
 #include "main_state.h"
 #include "output_name.h"
-#include "qt/window.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 
 #include "app_test_support.h"
 #include "main_state.h"
-#include "qt/window.h"
 
 namespace {
 
@@ -113,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
         ExitRow{"exit_button", [](HWND w) { QTest::mouseClick(WidgetOf(w, IDCANCEL), Qt::LeftButton); }},
         ExitRow{"escape", [](HWND w) { KeyToFocus(w, Qt::Key_Escape); }},
         ExitRow{"alt_x", [](HWND w) { KeyToFocus(w, Qt::Key_X, Qt::AltModifier); }},
-        ExitRow{"close_from_the_frame", [](HWND w) { w->Widget->close(); }},
+        ExitRow{"close_from_the_frame", [](HWND w) { GetWindowWidget(w)->close(); }},
         ExitRow{"escape_right_after_a_run", [](HWND w) {
           {
             ModalAnswerer answerer;
@@ -137,8 +136,8 @@ TEST_F(WindowTest, entry_shows_the_main_window_with_its_class_icon_and_caption) 
     className = text;
     GetWindowText(window, text, sizeof text);
     caption = text;
-    hasIcon = !window->Widget->windowIcon().isNull();
-    flags = window->Widget->windowFlags();
+    hasIcon = !GetWindowWidget(window)->windowIcon().isNull();
+    flags = GetWindowWidget(window)->windowFlags();
     EXPECT_EQ(TextOf(window, IDC_INPUT), "*.*");
     EXPECT_EQ(TextOf(window, IDC_OUTPUT), "*.BLK");
     QTest::mouseClick(WidgetOf(window, IDCANCEL), Qt::LeftButton);

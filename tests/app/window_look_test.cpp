@@ -13,7 +13,6 @@
 #include "app_test_support.h"
 #include "main_state.h"
 #include "result_box.h"
-#include "qt/window.h"
 
 namespace {
 
@@ -50,7 +49,7 @@ QImage PictureInactive(QWidget* widget) {
 
 TEST_F(BlokkaTest, main_window_keeps_its_look_under_a_result_box_and_the_bar_shows_full) {
   Start(At("missing.txt"));
-  QWidget* main = Window->Widget;
+  QWidget* main = GetWindowWidget(Window);
   QWidget* bar = WidgetOf(Window, IDC_PROGRESS);
   QImage before = PictureInactive(main);
   QImage during;
@@ -275,7 +274,7 @@ TEST_F(BlokkaTest, drop_is_refused_while_a_box_is_shown) {
     data.setUrls({QUrl::fromLocalFile(QString::fromStdString(At("notes.txt")))});
     QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     enter.setAccepted(false);
-    QApplication::sendEvent(Window->Widget, &enter);
+    QApplication::sendEvent(GetWindowWidget(Window), &enter);
     accepted = enter.isAccepted();
     ClickMessageBoxButton(box, "OK");
   });

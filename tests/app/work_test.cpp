@@ -9,7 +9,6 @@
 
 #include "app_test_support.h"
 #include "main_state.h"
-#include "qt/window.h"
 
 namespace fs = std::filesystem;
 
@@ -109,6 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
         WorkRow{"same_name_case_only", InputLf, "in.txt", "IN.TXT", {"OK"}, {SAME_NAME}, std::nullopt, false},
         WorkRow{"same_name_not_existing", Nothing, "gone.txt", "GONE.txt", {"OK"}, {SAME_NAME},
                 std::nullopt, false},
+        WorkRow{"same_name_not_existing_in_another_case_of_an_accented_letter", Nothing,
+                "gon\xc3\xa9.txt", "GON\xc3\x89.TXT", {"OK"}, {SAME_NAME}, std::nullopt, false},
         WorkRow{"same_file_through_a_link",
                 [](const std::string& root) {
                   Write(root + "/in.txt", TEXT_LF);
@@ -240,13 +241,14 @@ void PrintTo(const Moment& m, std::ostream* out) {
 class RunWatcher : public QObject {
  public:
   RunWatcher(HWND window) : Window(window), Bar(GetDlgItem(window, IDC_PROGRESS)) {
-    Bar->Widget->installEventFilter(this);
+    GetWindowWidget(Bar)->installEventFilter(this);
   }
   Moment Now() const {
     const QCursor* cursor = QGuiApplication::overrideCursor();
     auto* ok = qobject_cast<QPushButton*>(WidgetOf(Window, IDOK));
-    return {Bar->Widget->isEnabledTo(Window->Widget), GetScrollPos(Bar, SB_CTL), ok->isDown(),
-            ok->isEnabledTo(Window->Widget), cursor ? cursor->shape() : Qt::ArrowCursor};
+    QWidget* main = GetWindowWidget(Window);
+    return {GetWindowWidget(Bar)->isEnabledTo(main), GetScrollPos(Bar, SB_CTL), ok->isDown(),
+            ok->isEnabledTo(main), cursor ? cursor->shape() : Qt::ArrowCursor};
   }
   std::vector<Moment> Painted;
 

@@ -9,7 +9,7 @@
 #include <algorithm>
 
 #include "bwcc.h"
-#include "qt/window.h"
+#include "window_probe.h"
 #include "window_class.h"
 
 void RegisterMainWindowClass() {
@@ -32,7 +32,7 @@ BOOL RecordingProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
   if (message != WM_COMMAND || !log) return FALSE;
   int id = LOWORD(wParam);
   log->Commands.push_back({id, HIWORD(wParam)});
-  if (dialog->ModalLoop && (id == IDOK || id == IDCANCEL)) EndDialog(dialog, id);
+  if (InModalRun(dialog) && (id == IDOK || id == IDCANCEL)) EndDialog(dialog, id);
   return TRUE;
 }
 
@@ -41,50 +41,50 @@ HWND CreateMainDialog(ProcedureLog& log) {
   HWND dialog = BorCreateDialog(GetModuleInstance(), "Blokka", nullptr, RecordingProcedure,
                                 reinterpret_cast<LPARAM>(&log));
   if (!dialog) return nullptr;
-  QApplication::setActiveWindow(dialog->Widget);
+  QApplication::setActiveWindow(GetWindowWidget(dialog));
   QCoreApplication::processEvents();
   return dialog;
 }
 
 std::vector<HWND> FramesOf(HWND dialog) {
   std::vector<HWND> frames;
-  for (HWND child : dialog->Children) {
-    if (child->ClassName == "BorShade") frames.push_back(child);
+  for (HWND child : ControlsOf(dialog)) {
+    if (ClassNameOf(child) == "BorShade") frames.push_back(child);
   }
   return frames;
 }
 
 QImage GrabDialog(HWND dialog) {
-  return dialog->Widget->grab().toImage();
+  return GetWindowWidget(dialog)->grab().toImage();
 }
 
 int LightnessAt(const QImage& picture, HWND control, QPoint point) {
-  QPoint inDialog = control->Widget->mapTo(control->Widget->window(), point);
+  QPoint inDialog = GetWindowWidget(control)->mapTo(GetWindowWidget(control)->window(), point);
   return QColor(picture.pixel(inDialog)).lightness();
 }
 
 std::vector<std::string> ControlsHiddenByFrames(HWND dialog) {
   std::vector<std::string> failures;
-  QWidget* face = dialog->Widget;
+  QWidget* face = GetWindowWidget(dialog);
   const QObjectList& stack = face->children();  // bottom first
   for (HWND frame : FramesOf(dialog)) {
-    for (HWND control : dialog->Children) {
+    QWidget* frameWidget = GetWindowWidget(frame);
+    for (HWND control : ControlsOf(dialog)) {
       if (control == frame) continue;
-      QRect overlap = frame->Widget->geometry() & control->Widget->geometry();
+      QWidget* controlWidget = GetWindowWidget(control);
+      QRect overlap = frameWidget->geometry() & controlWidget->geometry();
       if (overlap.isEmpty()) continue;
-      bool controlIsFrame = control->ClassName == "BorShade";
+      bool controlIsFrame = ClassNameOf(control) == "BorShade";
       // Of two frames, only the inner one must lie above the other: skip the outer one.
-      if (controlIsFrame && control->Widget->geometry().contains(frame->Widget->geometry())) {
-        continue;
-      }
-      std::string pair = "frame " + std::to_string(frame->Id) + " over control " +
-                         std::to_string(control->Id) + " (" + control->ClassName + ")";
-      if (stack.indexOf(frame->Widget) > stack.indexOf(control->Widget)) {
+      if (controlIsFrame && controlWidget->geometry().contains(frameWidget->geometry())) continue;
+      std::string pair = "frame " + std::to_string(GetDlgCtrlID(frame)) + " over control " +
+                         std::to_string(GetDlgCtrlID(control)) + " (" + ClassNameOf(control) + ")";
+      if (stack.indexOf(frameWidget) > stack.indexOf(controlWidget)) {
         failures.push_back(pair + " in the stacking order");
       }
-      QPoint centre = control->Widget->geometry().center();
+      QPoint centre = controlWidget->geometry().center();
       QWidget* top = face->childAt(centre);
-      if (!controlIsFrame && top != control->Widget && !control->Widget->isAncestorOf(top)) {
+      if (!controlIsFrame && top != controlWidget && !controlWidget->isAncestorOf(top)) {
         failures.push_back(pair + " at its centre");
       }
     }

@@ -9,8 +9,9 @@
 
 #include "bwcc.h"
 #include "bwcc_test_support.h"
+#include "control_library.h"
 #include "owl/file_dialog_ids.h"
-#include "qt/window.h"
+#include "window_probe.h"
 #include "tab_stops.h"
 
 namespace {
@@ -43,9 +44,9 @@ void ExpectLibraryDialog(HWND dialog, const TemplateRow& row) {
   char className[64];
   GetClassName(dialog, className, sizeof className);
   EXPECT_STREQ(className, row.ClassName);
-  EXPECT_EQ(dialog->Procedure, &BorDefDialogProc) << "the class has the library's procedure";
+  EXPECT_EQ(ProcedureOf(dialog), &BorDefDialogProc) << "the class has the library's procedure";
   std::vector<Frame> frames;
-  for (HWND frame : FramesOf(dialog)) frames.push_back({frame->Id, frame->Style});
+  for (HWND frame : FramesOf(dialog)) frames.push_back({GetDlgCtrlID(frame), StyleOf(frame)});
   EXPECT_EQ(frames, row.Frames);
   for (int id : row.BorderlessEdits) {
     // No ASSERT here: inside a modal run it would leave the dialog open for ever.
@@ -121,7 +122,7 @@ class MainDialog : public WindowTest {
 };
 
 TEST_F(MainDialog, caption_ends_with_the_build_name) {
-  EXPECT_EQ(Dialog->Widget->windowTitle().toStdString(),
+  EXPECT_EQ(GetWindowWidget(Dialog)->windowTitle().toStdString(),
             "BLOKKA v1.0g  Text Re-Formatter  [BWCC Version]");
 }
 
@@ -149,7 +150,7 @@ TEST_F(MainDialog, typing_into_a_borderless_field_notifies_the_dialog) {
 
 // The library styles its own dialogs only: the program's message boxes keep the standard look.
 TEST_F(MainDialog, message_box_owned_by_a_library_dialog_keeps_the_standard_look) {
-  QWidget* face = Dialog->Widget;
+  QWidget* face = GetWindowWidget(Dialog);
   ModalAnswerer answerer;
   answerer.Then([face](QWidget* window) {
     QPalette standard = window->style()->standardPalette();

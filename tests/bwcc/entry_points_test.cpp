@@ -7,7 +7,7 @@
 #include "bwcc.h"
 #include "bwcc_test_support.h"
 #include "control_library.h"
-#include "qt/window.h"
+#include "window_probe.h"
 #include "window_class.h"
 
 namespace {
@@ -125,10 +125,10 @@ TEST_F(EntryPoints, dialog_procedure_gives_the_default_dialog_processing) {
   ProcedureLog log;
   HWND dialog = CreateMainDialog(log);
   ASSERT_NE(dialog, nullptr);
-  EXPECT_EQ(dialog->Procedure, &BorDefDialogProc);
+  EXPECT_EQ(ProcedureOf(dialog), &BorDefDialogProc);
 
   SetWindowText(dialog, "Renamed");
-  EXPECT_EQ(dialog->Widget->windowTitle(), "Renamed");
+  EXPECT_EQ(GetWindowWidget(dialog)->windowTitle(), "Renamed");
   char caption[32];
   EXPECT_EQ(GetWindowText(dialog, caption, sizeof caption), 7);
   EXPECT_STREQ(caption, "Renamed");
@@ -136,7 +136,7 @@ TEST_F(EntryPoints, dialog_procedure_gives_the_default_dialog_processing) {
   // Closing from the frame is the cancel command; a modeless dialog stays until its
   // procedure destroys it.
   log.Commands.clear();
-  dialog->Widget->close();
+  GetWindowWidget(dialog)->close();
   EXPECT_EQ(log.Commands, (std::vector<Notification>{{IDCANCEL, BN_CLICKED}}));
   EXPECT_TRUE(IsWindow(dialog));
 
@@ -152,9 +152,9 @@ TEST_F(EntryPoints, dialog_procedure_styles_a_dialog_only_once) {
   ProcedureLog log;
   HWND dialog = CreateMainDialog(log);
   ASSERT_NE(dialog, nullptr);
-  int children = static_cast<int>(dialog->Widget->children().size());
+  int children = static_cast<int>(GetWindowWidget(dialog)->children().size());
   BorDefDialogProc(dialog, WM_INITDIALOG, 0, reinterpret_cast<LPARAM>(&log));
-  EXPECT_EQ(dialog->Widget->children().size(), children);
+  EXPECT_EQ(GetWindowWidget(dialog)->children().size(), children);
   EXPECT_EQ(log.InitDialogs, 2) << "the dialog procedure still sees the message";
   DestroyWindow(dialog);
 }

@@ -7,7 +7,6 @@
 
 #include "bwcc.h"
 #include "bwcc_test_support.h"
-#include "qt/window.h"
 
 namespace {
 
@@ -38,8 +37,8 @@ TEST_P(FrameBevels, are_lit_from_the_top_left) {
   ASSERT_NE(dialog, nullptr);
   HWND frame = FramesOf(dialog).at(static_cast<std::size_t>(GetParam().Index));
   QImage picture = GrabDialog(dialog);
-  int w = frame->Widget->width();
-  int h = frame->Widget->height();
+  int w = GetWindowWidget(frame)->width();
+  int h = GetWindowWidget(frame)->height();
   for (int depth = 0; depth < 2; ++depth) {
     int top = LightnessAt(picture, frame, {w / 2, depth});
     int bottom = LightnessAt(picture, frame, {w / 2, h - 1 - depth});
@@ -79,7 +78,7 @@ class MainDialogLook : public WindowTest {
   // The lightness of a button's face just inside its outline, in the middle of its top.
   int TopOfFace(int id, int below) {
     HWND button = GetDlgItem(Dialog, id);
-    return LightnessAt(GrabDialog(Dialog), button, {button->Widget->width() / 2, below});
+    return LightnessAt(GrabDialog(Dialog), button, {GetWindowWidget(button)->width() / 2, below});
   }
 
   ProcedureLog Log;
@@ -104,8 +103,8 @@ TEST_F(MainDialogLook, borderless_field_and_the_inside_of_its_frame_are_one_whit
   for (int id : {IDC_INPUT, IDC_OUTPUT}) {
     HWND edit = GetDlgItem(Dialog, id);
     HWND frame = GetDlgItem(Dialog, id == IDC_INPUT ? IDC_INPUT_FRAME : IDC_OUTPUT_FRAME);
-    QRect field = edit->Widget->geometry();
-    QRect well = frame->Widget->geometry();
+    QRect field = GetWindowWidget(edit)->geometry();
+    QRect well = GetWindowWidget(frame)->geometry();
     ASSERT_TRUE(well.contains(field)) << "the field " << id << " sits in its frame";
     // Between the frame's bevel and the field, and the field's own corner: both white.
     EXPECT_EQ(LightnessAt(picture, frame, {3, well.height() / 2}), 255) << id;
@@ -151,8 +150,8 @@ TEST_F(MainDialogLook, default_button_has_a_doubled_outline) {
 std::pair<bool, bool> ThumbAtStartAndEnd(HWND dialog) {
   HWND bar = GetDlgItem(dialog, IDC_PROGRESS);
   QImage picture = GrabDialog(dialog);
-  int w = bar->Widget->width();
-  int h = bar->Widget->height();
+  int w = GetWindowWidget(bar)->width();
+  int h = GetWindowWidget(bar)->height();
   // Arrow buttons and thumb are as long as the bar is thick.
   bool atStart = LightnessAt(picture, bar, {h + h / 2, h - 1}) < 100;
   bool atEnd = LightnessAt(picture, bar, {w - h - h / 2, h - 1}) < 100;

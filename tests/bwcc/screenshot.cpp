@@ -3,15 +3,17 @@
 #include <QApplication>
 #include <QPixmap>
 #include <QTimer>
+#include <QWidget>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "blokka_ids.h"
 #include "bwcc.h"
+#include "control_library.h"
 #include "owl/application.h"
 #include "owl/file_dialog.h"
-#include "qt/window.h"
+#include "own_calls.h"
 #include "win_kernel.h"
 #include "win_messages.h"
 #include "win_user.h"
@@ -33,9 +35,9 @@ QPixmap GrabMainDialog() {
   RegisterClass(&mainClass);
   HWND dialog = BorCreateDialog(GetModuleInstance(), "Blokka", nullptr, FillMainDialog, 0);
   if (!dialog) return QPixmap();
-  QApplication::setActiveWindow(dialog->Widget);
+  QApplication::setActiveWindow(GetWindowWidget(dialog));
   SetFocus(GetDlgItem(dialog, IDC_INPUT));
-  QPixmap picture = dialog->Widget->grab();
+  QPixmap picture = GetWindowWidget(dialog)->grab();
   DestroyWindow(dialog);
   return picture;
 }

@@ -22,6 +22,10 @@ zpty -w shell 'compadd() {
   (( $#hits )) && print -rl -- MATCH:${^hits}
   builtin compadd "$@"
 }'
+# zsh drops a completion while more input waits, so each Tab is answered before the next key:
+# Tab runs the completion and then prints a mark that the test waits for.
+zpty -w shell 'tab-done() { zle expand-or-complete; print -rn -- "TAB""DONE" }'
+zpty -w shell 'zle -N tab-done; bindkey "^I" tab-done'
 zpty -w shell "print RE''ADY"
 zpty -r -m shell out '*READY*' || exit 1
 
@@ -29,13 +33,14 @@ failures=0
 count=0
 # check NAME EXPECTED LINE: types LINE and Tab; EXPECTED: the sorted matches, blank-separated.
 check() {
-  local name=$1 expected=$2 line=$3 out got
+  local name=$1 expected=$2 line=$3 out rest got
   local -a lines
   zpty -w -n shell "$line"$'\t'
+  zpty -r -m shell out '*TABDONE*'
+  lines=("${(@f)${out//$'\r'/}}")
   zpty -w -n shell $'\C-e\C-u'
   zpty -w shell "print DO''NE"
-  zpty -r -m shell out '*DONE*'
-  lines=("${(@f)${out//$'\r'/}}")
+  zpty -r -m shell rest '*DONE*'
   got=${(j: :)${(@ou)${${(M)lines:#*MATCH:*}##*MATCH:}}}
   (( count++ ))
   if [[ $got != $expected ]]; then

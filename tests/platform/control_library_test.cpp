@@ -3,9 +3,10 @@
 #include <QFrame>
 #include <QLabel>
 #include <string>
+#include <vector>
 
 #include "control_library.h"
-#include "qt/window.h"
+#include "window_probe.h"
 #include "window_test_support.h"
 
 namespace {
@@ -47,6 +48,17 @@ TEST(ControlClasses, keep_their_factory_in_their_registry_entry) {
 
   EXPECT_EQ(GetClassFactory("NoSuchClass"), nullptr);
   EXPECT_EQ(GetClassFactory(nullptr), nullptr);
+}
+
+// The built-in classes are in the registry from the start, as a library's are once it has
+// registered them. ctest runs each test in a process of its own: here no dialog was made yet.
+TEST(BuiltinControls, are_registered_before_the_first_dialog) {
+  ASSERT_EQ(CountOpenWindows(), 0);
+  for (const char* name : {"Edit", "Button", "Static", "ScrollBar", "ListBox"}) {
+    WNDCLASS found;
+    EXPECT_TRUE(GetClassInfo(nullptr, name, &found)) << name;
+    EXPECT_NE(GetClassFactory(name), nullptr) << name;
+  }
 }
 
 // Each registered class, the layer's own and the program's, as the class defaults make it.
@@ -140,6 +152,19 @@ TEST_F(MainDialogTest, window_widget_is_the_widget_that_shows_the_window) {
     EXPECT_EQ(FindWindowOfWidget(widget), window);
   }
   EXPECT_EQ(GetWindowWidget(nullptr), nullptr);
+}
+
+// How a control finds its siblings without the layer's insides: GW_CHILD, then GW_HWNDNEXT.
+TEST_F(MainDialogTest, get_window_walks_the_controls_in_template_order) {
+  std::vector<HWND> walked;
+  for (HWND child = GetWindow(Window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    walked.push_back(child);
+  }
+  ASSERT_EQ(walked.size(), 9u);
+  EXPECT_EQ(walked, ControlsOf(Window));
+  EXPECT_EQ(GetWindow(walked.front(), GW_CHILD), nullptr) << "a control has no controls";
+  EXPECT_EQ(GetWindow(Window, GW_HWNDNEXT), nullptr) << "a dialog is no control";
+  EXPECT_EQ(GetWindow(nullptr, GW_CHILD), nullptr);
 }
 
 }  // namespace

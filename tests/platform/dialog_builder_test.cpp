@@ -7,10 +7,10 @@
 #include <QPushButton>
 #include <QScrollBar>
 
+#include "control_library.h"
 #include "owl/file_dialog_ids.h"
 #include "program_resources.h"
-#include "qt/icon.h"
-#include "qt/window.h"
+#include "window_probe.h"
 #include "window_class.h"
 #include "window_test_support.h"
 
@@ -34,7 +34,7 @@ TEST_P(MainGeometry, control_lies_where_map_dialog_rect_puts_its_template_rectan
   const DialogTemplate* dialog = ProgramResources().FindDialog(ToResourceName("Blokka"));
   ASSERT_NE(dialog, nullptr);
   const ControlTemplate& control = dialog->Controls[static_cast<std::size_t>(GetParam())];
-  QWidget* widget = Window->Children[static_cast<std::size_t>(GetParam())]->Widget;
+  QWidget* widget = GetWindowWidget(ControlsOf(Window)[static_cast<std::size_t>(GetParam())]);
   EXPECT_EQ(widget->geometry(), Mapped(Window, control.X, control.Y, control.Cx, control.Cy));
 }
 
@@ -47,9 +47,9 @@ TEST_F(MainDialogTest, main_window_has_the_size_of_its_template_in_a_system_size
   EXPECT_LE(cell.width(), 9);
   EXPECT_GE(cell.height(), 12);
   EXPECT_LE(cell.height(), 18);
-  EXPECT_EQ(Window->Widget->size(), Mapped(Window, 48, 15, 232, 90).size());
+  EXPECT_EQ(GetWindowWidget(Window)->size(), Mapped(Window, 48, 15, 232, 90).size());
   // Whole characters need no rounding: 232 units across are 58 of them.
-  EXPECT_EQ(Window->Widget->width(), 58 * cell.width());
+  EXPECT_EQ(GetWindowWidget(Window)->width(), 58 * cell.width());
 }
 
 TEST_F(MainDialogTest, each_dialog_measures_units_in_its_own_font) {
@@ -108,7 +108,7 @@ TEST_F(MainDialogTest, controls_show_their_template_styles) {
   auto* bar = qobject_cast<QScrollBar*>(WidgetOf(Window, IDC_PROGRESS));
   ASSERT_NE(bar, nullptr);
   EXPECT_EQ(bar->orientation(), Qt::Horizontal);
-  auto* inputLabel = qobject_cast<QLabel*>(Window->Children[0]->Widget.data());
+  auto* inputLabel = qobject_cast<QLabel*>(GetWindowWidget(ControlsOf(Window)[0]));
   ASSERT_NE(inputLabel, nullptr);
   EXPECT_EQ(inputLabel->text(), "INPUT  File:");
   EXPECT_TRUE(inputLabel->alignment() & Qt::AlignRight);
@@ -121,7 +121,7 @@ TEST_F(MainDialogTest, controls_show_their_template_styles) {
 }
 
 TEST_F(MainDialogTest, main_window_resizes_by_its_border_without_moving_controls) {
-  QWidget* window = Window->Widget;
+  QWidget* window = GetWindowWidget(Window);
   Qt::WindowFlags flags = window->windowFlags();
   EXPECT_TRUE(flags & Qt::WindowMinimizeButtonHint);
   EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
@@ -140,7 +140,7 @@ TEST_F(MainDialogTest, minimised_main_window_shows_the_class_icon) {
   ASSERT_NE(icon, nullptr);
   EXPECT_EQ(LoadIcon(GetModuleInstance(), "blokka"), icon);
   EXPECT_EQ(IconPixmap(icon).size(), QSize(32, 32));
-  QIcon windowIcon = Window->Widget->windowIcon();
+  QIcon windowIcon = GetWindowWidget(Window)->windowIcon();
   ASSERT_FALSE(windowIcon.isNull());
   EXPECT_EQ(windowIcon.pixmap(32, 32).toImage(), IconPixmap(icon).toImage());
   EXPECT_EQ(LoadIcon(GetModuleInstance(), "NO_SUCH_ICON"), nullptr);
@@ -158,17 +158,18 @@ class TemplateDialog : public WindowTest {
 TEST_F(TemplateDialog, about_box_shows_icon_and_plain_text_lines) {
   HWND about = Create("ABOUT_BLOKKA");
   ASSERT_NE(about, nullptr);
-  auto* icon = qobject_cast<QLabel*>(about->Children[0]->Widget.data());
+  auto* icon = qobject_cast<QLabel*>(GetWindowWidget(ControlsOf(about)[0]));
   ASSERT_NE(icon, nullptr);
   EXPECT_EQ(icon->pixmap().size(), QSize(32, 32));
   EXPECT_EQ(icon->size(), QSize(32, 32));
-  auto* text = qobject_cast<QLabel*>(about->Children[2]->Widget.data());
+  auto* text = qobject_cast<QLabel*>(GetWindowWidget(ControlsOf(about)[2]));
   ASSERT_NE(text, nullptr);
   EXPECT_EQ(text->textFormat(), Qt::PlainText);
   EXPECT_EQ(text->text().count(QLatin1Char('\n')), 3);
   EXPECT_FALSE(text->text().contains(QLatin1Char('\r')));
   EXPECT_TRUE(text->text().startsWith("Blokka reformatts any pure ASCII text"));
-  EXPECT_EQ(about->Widget->minimumSize(), about->Widget->maximumSize()) << "a modal frame";
+  QWidget* aboutWidget = GetWindowWidget(about);
+  EXPECT_EQ(aboutWidget->minimumSize(), aboutWidget->maximumSize()) << "a modal frame";
   EXPECT_TRUE(qobject_cast<QPushButton*>(WidgetOf(about, IDOK))->isDefault());
   DestroyWindow(about);
 }
@@ -176,14 +177,14 @@ TEST_F(TemplateDialog, about_box_shows_icon_and_plain_text_lines) {
 TEST_F(TemplateDialog, file_open_template_underlines_mnemonics_in_the_default_font) {
   HWND open = Create(MAKEINTRESOURCE(IDD_FILE_OPEN));
   ASSERT_NE(open, nullptr);
-  EXPECT_EQ(open->Widget->font(), QApplication::font());
-  auto* name = qobject_cast<QLabel*>(open->Children[0]->Widget.data());
+  EXPECT_EQ(GetWindowWidget(open)->font(), QApplication::font());
+  auto* name = qobject_cast<QLabel*>(GetWindowWidget(ControlsOf(open)[0]));
   ASSERT_NE(name, nullptr);
   EXPECT_EQ(name->textFormat(), Qt::RichText);
   EXPECT_EQ(name->text(), "File<u>n</u>ame:");
-  auto* folder = qobject_cast<QLabel*>(open->Children[2]->Widget.data());
+  auto* folder = qobject_cast<QLabel*>(GetWindowWidget(ControlsOf(open)[2]));
   EXPECT_EQ(folder->text(), "Directory:");
-  EXPECT_EQ(open->Widget->windowTitle(), "Input File");
+  EXPECT_EQ(GetWindowWidget(open)->windowTitle(), "Input File");
   DestroyWindow(open);
 }
 
@@ -216,7 +217,7 @@ TEST_F(TemplateDialog, unknown_template_gives_no_window) {
 TEST_F(TemplateDialog, template_of_an_unregistered_class_gives_no_window) {
   UnregisterClass("Blokka", nullptr);
   EXPECT_EQ(Create("Blokka"), nullptr);
-  EXPECT_EQ(CountLiveWindows(), 0);
+  EXPECT_EQ(CountOpenWindows(), 0);
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ std::optional<std::string> ReadFileText(const std::string& path) {
 
 // The headers of the build's resource sets, from the folders the build takes them from.
 std::optional<std::string> ReadSourceHeader(std::string_view name) {
-  for (const char* folder : {BLOKKA_RESOURCES_DIR, BLOKKA_PLATFORM_DIR "/owl"}) {
+  for (const char* folder : {BLOKKA_RESOURCES_DIR, BLOKKA_PLATFORM_INCLUDE_DIR "/owl"}) {
     std::optional<std::string> text = ReadFileText(folder + ("/" + std::string(name)));
     if (text) return text;
   }
@@ -273,8 +273,8 @@ TEST_P(TemplateLookup, finds_by_name_without_case_or_by_number) {
 INSTANTIATE_TEST_SUITE_P(
     Embedded, TemplateLookup,
     testing::Values(
-        LookupRow{"exact_name", Named("BLOKKA"), "BLOKKA v1.0g  Text Re-Formatter  [OWL Version]"},
-        LookupRow{"mixed_case_name", Named("Blokka"), "BLOKKA v1.0g  Text Re-Formatter  [OWL Version]"},
+        LookupRow{"exact_name", Named("Blokka"), "BLOKKA v1.0g  Text Re-Formatter  [OWL Version]"},
+        LookupRow{"upper_case_name", Named("BLOKKA"), "BLOKKA v1.0g  Text Re-Formatter  [OWL Version]"},
         LookupRow{"lower_case_about", Named("about_blokka"), "HELP for Blokka"},
         LookupRow{"number", Numbered(32512), "Input File"},
         LookupRow{"number_as_text_is_a_name", Named("32512"), nullptr},
@@ -367,6 +367,11 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedRow{"define_of_malformed_number", "\n\n#define IDC_A 12ab // twelve\n", "", 3, "malformed number 12ab"},
         MalformedRow{"define_again_otherwise", "#include \"ids.h\"\n#define IDC_A 6\n", "", 2, "IDC_A defined again"},
         MalformedRow{"built_in_name_redefined", "#define WS_CHILD 1\n", "", 1, "WS_CHILD defined again"},
+        MalformedRow{"string_defined_again_otherwise", "#define N \"a\"\n#define N \"b\"\n", "", 2, "N defined again"},
+        MalformedRow{"number_defined_again_as_string", "#include \"ids.h\"\n#define IDC_A \"a\"\n", "", 2, "IDC_A defined again"},
+        MalformedRow{"string_defined_again_as_number", "#define N \"a\"\n#define N 5\n", "", 2, "N defined again"},
+        MalformedRow{"string_name_where_a_number_stands", "#define N \"a\"\nA DIALOG N, 2, 3, 4\nBEGIN\nEND\n", "", 2, "expected x"},
+        MalformedRow{"defined_string_with_a_quote", "#define N \"a\"b\"\n", "", 1, "holds no quote"},
         MalformedRow{"bad_number_in_header", "#include \"bad_number.h\"\n", "bad_number.h", 2, "malformed number 0x1G"},
         MalformedRow{"bad_number_two_headers_down", "#include \"nested.h\"\n", "bad_number.h", 2, "malformed number 0x1G"},
         MalformedRow{"statement_in_header", "#include \"statement.h\"\n", "statement.h", 2, "holds only # lines"}),
@@ -432,6 +437,27 @@ TEST(Parser, resolves_defined_names_wherever_a_number_stands) {
   EXPECT_EQ(dialog.Controls[1].Id, 5);
   EXPECT_EQ(dialog.Controls[2].Id, 9) << "a header that includes itself is read once";
   EXPECT_EQ(parse.Script.Dialogs[1].Name.Text, "IDC_NAME") << "an undefined name is text";
+}
+
+// The names that the scripts share with the code: a template's name and class names.
+TEST(Parser, resolves_names_defined_as_strings_where_a_string_or_a_name_stands) {
+  ScriptParse parse = ParseResourceScript(
+      "#define CLS \"MyClass\"\n"
+      "#define TPL \"Main\"\n"
+      "#define CLS \"MyClass\" // the same again\n"
+      "TPL DIALOG 0, 0, 1, 1\n"
+      "CLASS CLS\n"
+      "BEGIN\n"
+      "  CONTROL \"CLS\", 1, CLS, 0, 0, 0, 1, 1\n"
+      "END\n");
+  ASSERT_FALSE(parse.Error) << parse.Error->Line << ": " << parse.Error->Message;
+  ASSERT_EQ(parse.Script.Dialogs.size(), 1u);
+  const DialogTemplate& dialog = parse.Script.Dialogs[0];
+  EXPECT_EQ(dialog.Name.Text, "Main");
+  EXPECT_EQ(dialog.ClassName, "MyClass");
+  ASSERT_EQ(dialog.Controls.size(), 1u);
+  EXPECT_EQ(dialog.Controls[0].ClassName, "MyClass");
+  EXPECT_EQ(dialog.Controls[0].Text, "CLS") << "a string as written is no name";
 }
 
 TEST(Parser, takes_an_empty_script) {

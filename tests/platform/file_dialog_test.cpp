@@ -11,7 +11,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "qt/window.h"
+#include "control_library.h"
+#include "own_calls.h"
+#include "window_probe.h"
 #include "window_test_support.h"
 
 namespace fs = std::filesystem;
@@ -109,7 +111,7 @@ TEST_F(FileDialogTest, typed_pattern_filters_without_regard_to_case) {
     SetDlgItemText(dialog, ID_FNAME, ".*");
     PressOk(dialog);
     hidden = ListItems(dialog, ID_FLIST);
-    QTest::keyClick(dialog->Widget, Qt::Key_Escape);
+    QTest::keyClick(GetWindowWidget(dialog), Qt::Key_Escape);
   });
   EXPECT_EQ(filtered, (Items{"notes.txt", "README.TXT"}));
   EXPECT_EQ(hidden, (Items{".profile"}));
@@ -331,7 +333,7 @@ TEST_P(TypedName, is_used_whole_or_refused_with_a_box) {
     HWND dialog = FindWindowOfWidget(window);
     SetDlgItemText(dialog, ID_FNAME, row.Typed.c_str());
     PressOk(dialog);
-    openAfterOk = !dialog->Ended;
+    openAfterOk = !HasEnded(dialog);
     if (openAfterOk) QTest::mouseClick(WidgetOf(dialog, IDCANCEL), Qt::LeftButton);
   });
   if (row.Box) {
@@ -379,7 +381,7 @@ TEST_F(FileDialogTest, long_typed_pattern_filters_the_folder_it_names) {
     PressOk(dialog);
     filtered = ListItems(dialog, ID_FLIST);
     name = TextOf(dialog, ID_FNAME);
-    QTest::keyClick(dialog->Widget, Qt::Key_Escape);
+    QTest::keyClick(GetWindowWidget(dialog), Qt::Key_Escape);
   });
   EXPECT_EQ(filtered, (Items{"notes.txt", "README.TXT"}));
   EXPECT_EQ(name, "*.TXT");
@@ -389,7 +391,7 @@ TEST_F(FileDialogTest, label_mnemonics_move_the_focus_and_button_mnemonics_click
   SetPath(Root + "/*.*");
   std::vector<int> focus;
   int result = RunDialog([&](HWND dialog) {
-    QApplication::setActiveWindow(dialog->Widget);
+    QApplication::setActiveWindow(GetWindowWidget(dialog));
     for (Qt::Key key : {Qt::Key_D, Qt::Key_N, Qt::Key_F}) {
       QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
       focus.push_back(FocusedId());
@@ -422,6 +424,10 @@ INSTANTIATE_TEST_SUITE_P(
                     PatternRow{"other_extension", "notes.doc", "*.TXT", false},
                     PatternRow{"question_mark_is_one_letter", "a1.txt", "a?.txt", true},
                     PatternRow{"question_mark_needs_a_letter", "a.txt", "a?.txt", false},
+                    PatternRow{"question_mark_is_one_letter_of_two_bytes", "a\xC3\xA9.txt", "a?.txt", true},
+                    PatternRow{"question_mark_is_one_letter_of_four_bytes", "a\xF0\x9F\x98\x80.txt", "a?.txt", true},
+                    PatternRow{"two_question_marks_need_two_letters", "a\xC3\xA9.txt", "a??.txt", false},
+                    PatternRow{"question_mark_is_one_stray_byte", "a\xE9.txt", "a?.txt", true},
                     PatternRow{"name_dot_star_without_extension", "README", "readme.*", true},
                     PatternRow{"exact_name", "readme.txt", "README.TXT", true},
                     PatternRow{"star_matches_empty", "x", "x*", true}),

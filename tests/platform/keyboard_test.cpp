@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QTest>
 
-#include "qt/window.h"
 #include "tab_stops.h"
 #include "window_test_support.h"
 
@@ -84,6 +83,27 @@ TEST_F(MainDialogTest, disabled_button_ignores_its_mnemonic) {
   SetFocus(GetDlgItem(Window, IDC_INPUT));
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
   EXPECT_EQ(FocusedId(), IDC_OUTPUT) << "a disabled control is no tab stop";
+}
+
+// What each built-in control tells the dialog keys about itself: the keys find push buttons and
+// labels by these answers, not by class names.
+TEST_F(MainDialogTest, controls_answer_what_they_are_to_the_dialog_keys) {
+  struct CodeRow {
+    const char* Name;
+    HWND Control;
+    LRESULT Code;
+  };
+  HWND label = GetWindow(Window, GW_CHILD);
+  const CodeRow rows[] = {
+      {"label", label, DLGC_STATIC},
+      {"edit", GetDlgItem(Window, IDC_INPUT), 0},
+      {"default_push_button", GetDlgItem(Window, IDOK), DLGC_BUTTON | DLGC_DEFPUSHBUTTON},
+      {"push_button", GetDlgItem(Window, IDC_BROWSE), DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON},
+      {"scroll_bar", GetDlgItem(Window, IDC_PROGRESS), 0},
+  };
+  for (const CodeRow& row : rows) {
+    EXPECT_EQ(SendMessage(row.Control, WM_GETDLGCODE, 0, 0), row.Code) << row.Name;
+  }
 }
 
 TEST_F(MainDialogTest, keys_of_another_dialog_are_not_its_messages) {

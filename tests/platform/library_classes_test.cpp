@@ -6,7 +6,7 @@
 #include <QTest>
 
 #include "control_library.h"
-#include "qt/window.h"
+#include "window_probe.h"
 #include "tab_stops.h"
 #include "window_class.h"
 #include "window_test_support.h"
@@ -67,12 +67,13 @@ TEST_F(LibraryClasses, bwcc_main_dialog_builds_with_frames_and_its_own_tab_order
   auto* dialog = new LibraryMainDialog(nullptr, "Blokka", &Log);
   ASSERT_TRUE(dialog->Create());
   HWND window = dialog->HWindow;
-  QApplication::setActiveWindow(window->Widget);
+  QApplication::setActiveWindow(GetWindowWidget(window));
   QCoreApplication::processEvents();
   char className[32];
   GetClassName(window, className, sizeof className);
   EXPECT_STREQ(className, "bordlg_MainWinDlg");
-  EXPECT_EQ(window->Widget->windowTitle(), "BLOKKA v1.0g  Text Re-Formatter  [BWCC Version]");
+  EXPECT_EQ(GetWindowWidget(window)->windowTitle(),
+            "BLOKKA v1.0g  Text Re-Formatter  [BWCC Version]");
   EXPECT_TRUE(qobject_cast<QFrame*>(WidgetOf(window, IDC_INPUT_FRAME)))
       << "the frame class's factory made it";
   EXPECT_FALSE(qobject_cast<QLineEdit*>(WidgetOf(window, IDC_INPUT))->hasFrame());
@@ -99,7 +100,7 @@ TEST_F(LibraryClasses, frame_class_without_a_factory_makes_no_dialog) {
   auto* dialog = new LibraryMainDialog(nullptr, "Blokka", &Log);
   EXPECT_FALSE(dialog->Create());
   EXPECT_EQ(dialog->HWindow, nullptr);
-  EXPECT_EQ(CountLiveWindows(), 0);
+  EXPECT_EQ(CountOpenWindows(), 0);
   delete dialog;
   ASSERT_TRUE(UnregisterClass("BorShade", nullptr));
   ASSERT_TRUE(RegisterFrameClass());

@@ -5,7 +5,6 @@
 #include <QTest>
 #include <QWindow>
 
-#include "qt/window.h"
 #include "window_test_support.h"
 
 namespace {
@@ -63,7 +62,7 @@ TEST_P(MessageBoxShows, its_text_caption_icon_and_buttons) {
   EXPECT_EQ(seen.Buttons, row.Buttons);
   EXPECT_EQ(seen.DefaultButton, row.DefaultButton);
   EXPECT_FALSE(ownerEnabledDuringBox) << "modal to its owner";
-  EXPECT_EQ(transientParent, Window->Widget->windowHandle());
+  EXPECT_EQ(transientParent, GetWindowWidget(Window)->windowHandle());
   EXPECT_TRUE(IsWindowEnabled(Window)) << "the owner takes input again";
   EXPECT_TRUE(Log.empty() || std::all_of(Log.begin(), Log.end(),
                                          [](const Notification& n) {

@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QTest>
 
+#include "control_library.h"
 #include "owl/module.h"
-#include "qt/window.h"
 #include "window_test_support.h"
 
 namespace {
@@ -169,7 +169,7 @@ TEST_P(ApplicationRun, returns_zero_after_the_main_window_is_destroyed) {
         ASSERT_NE(application.MainWindow, nullptr);
         HWND window = application.MainWindow->HWindow;
         setupRanBeforeLoop = static_cast<RecordingDialog*>(application.MainWindow)->SetupRan;
-        QApplication::setActiveWindow(window->Widget);
+        QApplication::setActiveWindow(GetWindowWidget(window));
         SetFocus(GetDlgItem(window, IDC_INPUT));
         switch (GetParam().How) {
           case Shutdown::ExitButton:
@@ -182,7 +182,7 @@ TEST_P(ApplicationRun, returns_zero_after_the_main_window_is_destroyed) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_X, Qt::AltModifier);
             break;
           case Shutdown::CloseFromFrame:
-            window->Widget->close();
+            GetWindowWidget(window)->close();
             break;
         }
       },

@@ -9,7 +9,6 @@
 #include <QTest>
 #include <cstring>
 
-#include "qt/window.h"
 #include "window_test_support.h"
 
 namespace {
@@ -232,7 +231,7 @@ TEST_F(MainDialogTest, set_scroll_pos_repaints_at_once_and_only_on_change) {
   EnableWindow(bar, TRUE);
   SetScrollRange(bar, SB_CTL, 0, 100, FALSE);
   QCoreApplication::sendPostedEvents();
-  PaintCounter counter(bar->Widget);
+  PaintCounter counter(GetWindowWidget(bar));
   const ScrollStep steps[] = {
       {"first_move", 10, TRUE, 0, 1},    {"same_position", 10, TRUE, 10, 0},
       {"next_percent", 11, TRUE, 10, 1}, {"without_redraw", 12, FALSE, 11, 0},
@@ -256,7 +255,7 @@ TEST_F(MainDialogTest, set_scroll_pos_repaints_at_once_and_only_on_change) {
 // those of Qt's own scroll bar in the same place, at any position, enabled or not.
 TEST_F(MainDialogTest, scroll_bar_looks_like_qts_own) {
   HWND bar = GetDlgItem(Window, IDC_PROGRESS);
-  QWidget* drawn = bar->Widget;
+  QWidget* drawn = GetWindowWidget(bar);
   QScrollBar plain(Qt::Horizontal, drawn->parentWidget());
   plain.setGeometry(drawn->geometry());
   plain.setFocusPolicy(Qt::NoFocus);
@@ -279,7 +278,7 @@ TEST_F(MainDialogTest, scroll_bar_looks_like_qts_own) {
 // Under the mouse too: the slider held down looks as in Qt's own bar.
 TEST_F(MainDialogTest, scroll_bar_under_the_mouse_looks_like_qts_own) {
   HWND bar = GetDlgItem(Window, IDC_PROGRESS);
-  QWidget* drawn = bar->Widget;
+  QWidget* drawn = GetWindowWidget(bar);
   QScrollBar plain(Qt::Horizontal, drawn->parentWidget());
   plain.setGeometry(drawn->geometry().translated(0, drawn->height() + 10));
   plain.setFocusPolicy(Qt::NoFocus);
@@ -305,7 +304,7 @@ TEST_F(MainDialogTest, scroll_bar_under_the_mouse_looks_like_qts_own) {
 
 TEST_F(MainDialogTest, bm_setstate_draws_the_button_pressed_and_released) {
   HWND ok = GetDlgItem(Window, IDOK);
-  auto* button = qobject_cast<QPushButton*>(ok->Widget.data());
+  auto* button = qobject_cast<QPushButton*>(GetWindowWidget(ok));
   PaintCounter counter(button);
   SendMessage(ok, BM_SETSTATE, 1, 0);
   EXPECT_TRUE(button->isDown());
@@ -339,7 +338,7 @@ TEST_F(MainDialogTest, set_cursor_shows_the_wait_cursor_and_returns_the_previous
 
 TEST_F(MainDialogTest, invalidate_rect_repaints_the_whole_window) {
   QCoreApplication::sendPostedEvents();
-  PaintCounter counter(Window->Widget);
+  PaintCounter counter(GetWindowWidget(Window));
   EXPECT_TRUE(InvalidateRect(Window, nullptr, TRUE));
   QCoreApplication::sendPostedEvents();
   EXPECT_EQ(counter.Paints, 1);

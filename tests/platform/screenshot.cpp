@@ -2,13 +2,14 @@
 // main dialog as the program shows it after start-up, or another template by name or number.
 #include <QApplication>
 #include <QPixmap>
+#include <QWidget>
 #include <cstdio>
 #include <cstdlib>
 
 #include "blokka_ids.h"
 #include "owl/application.h"
 #include "owl/dialog.h"
-#include "qt/window.h"
+#include "own_calls.h"
 #include "win_kernel.h"
 #include "win_user.h"
 
@@ -35,7 +36,7 @@ QPixmap GrabTemplate(const char* name) {
   HWND dialog = CreateDialogParam(GetModuleInstance(), templateName, nullptr, nullptr, 0);
   if (!dialog) return QPixmap();
   ShowWindow(dialog, SW_SHOW);
-  QPixmap picture = dialog->Widget->grab();
+  QPixmap picture = GetWindowWidget(dialog)->grab();
   DestroyWindow(dialog);
   return picture;
 }
@@ -58,8 +59,8 @@ int main(int argc, char** argv) {
   auto* dialog = new ScreenshotDialog;
   application.MainWindow = application.MakeWindow(dialog);
   if (!application.MainWindow) return 1;
-  QApplication::setActiveWindow(dialog->HWindow->Widget);
+  QApplication::setActiveWindow(GetWindowWidget(dialog->HWindow));
   SetFocus(GetDlgItem(dialog->HWindow, IDC_INPUT));
-  QPixmap picture = dialog->HWindow->Widget->grab();
+  QPixmap picture = GetWindowWidget(dialog->HWindow)->grab();
   return picture.save(QString::fromLocal8Bit(argv[1]), "PNG") ? 0 : 1;
 }

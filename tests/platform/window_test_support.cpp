@@ -10,7 +10,7 @@
 #include <QWindow>
 
 #include "control_library.h"
-#include "qt/window.h"
+#include "window_probe.h"
 
 void PrintTo(const Notification& notification, std::ostream* out) {
   *out << "{" << notification.Id << ", 0x" << std::hex << notification.Code << std::dec << "}";
@@ -18,7 +18,7 @@ void PrintTo(const Notification& notification, std::ostream* out) {
 
 void WindowTest::TearDown() {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_EQ(CountLiveWindows(), 0) << "a window was not destroyed";
+  EXPECT_EQ(CountOpenWindows(), 0) << "a window was not destroyed";
   for (QWidget* widget : QApplication::topLevelWidgets()) {
     EXPECT_FALSE(widget->isVisible()) << "a window leaked: " << widget->windowTitle().toStdString();
   }
@@ -134,6 +134,16 @@ std::string TextOf(HWND dialog, int id) {
   return text;
 }
 
+std::string ClassNameOf(HWND window) {
+  char name[256];
+  GetClassName(window, name, sizeof name);
+  return name;
+}
+
+DWORD StyleOf(HWND window) {
+  return static_cast<DWORD>(GetWindowLong(window, GWL_STYLE));
+}
+
 void MainDialogTest::SetUp() {
   Dialog = new RecordingDialog(nullptr, "Blokka", &Log);
   Dialog->Alive = &DialogAlive;
@@ -141,10 +151,10 @@ void MainDialogTest::SetUp() {
   ASSERT_TRUE(Dialog->Create());
   Window = Dialog->HWindow;
   ASSERT_TRUE(IsWindowVisible(Window));
-  QApplication::setActiveWindow(Window->Widget);
+  QApplication::setActiveWindow(GetWindowWidget(Window));
   // The window system exposes a shown window through its event queue; painting needs it.
   QCoreApplication::processEvents();
-  ASSERT_TRUE(Window->Widget->windowHandle()->isExposed());
+  ASSERT_TRUE(GetWindowWidget(Window)->windowHandle()->isExposed());
   SetFocus(GetDlgItem(Window, IDC_INPUT));
   ASSERT_EQ(FocusedId(), IDC_INPUT);
   Log.clear();

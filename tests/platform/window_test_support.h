@@ -17,6 +17,7 @@
 #include "blokka_ids.h"
 #include "owl/application.h"
 #include "owl/dialog.h"
+#include "own_calls.h"
 #include "win_kernel.h"
 #include "win_messages.h"
 #include "win_user.h"
@@ -121,6 +122,10 @@ QWidget* WidgetOf(HWND dialog, int id);
 int FocusedId();
 // The text of a control through GetDlgItemText.
 std::string TextOf(HWND dialog, int id);
+// The class name of a window through GetClassName.
+std::string ClassNameOf(HWND window);
+// The style of a window through GetWindowLong.
+DWORD StyleOf(HWND window);
 
 // A test with the application object and the main dialog "Blokka" created, shown and active,
 // its focus on the input field and its log cleared.

@@ -1,20 +1,16 @@
 // The registration of the built-in control classes and the text answer that the controls which
-// show their text share. Keeps only whether the classes are registered.
+// show their text share. Keeps nothing.
 #include "builtin_controls.h"
 
-#include "../win_messages.h"
-#include "window.h"
+#include "control_library.h"
+#include "win_messages.h"
 
 void RegisterBuiltinControls() {
-  static const bool registered = [] {
-    RegisterEditClass();
-    RegisterButtonClass();
-    RegisterStaticClass();
-    RegisterScrollBarClass();
-    RegisterListBoxClass();
-    return true;
-  }();
-  (void)registered;
+  RegisterEditClass();
+  RegisterButtonClass();
+  RegisterStaticClass();
+  RegisterScrollBarClass();
+  RegisterListBoxClass();
 }
 
 LRESULT AnswerTextQuery(const QString& text, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -49,6 +49,11 @@ BOOL IsWindowVisible(HWND window);
 BOOL ShowWindow(HWND window, int showCommand);
 BOOL DestroyWindow(HWND window);
 HWND GetParent(HWND window);
+// GW_CHILD: a dialog's first control; GW_HWNDNEXT: the control after window. Controls follow
+// one another in template order. Null past the last.
+constexpr UINT GW_HWNDNEXT = 2;
+constexpr UINT GW_CHILD = 5;
+HWND GetWindow(HWND window, UINT relation);
 HWND GetFocus();
 HWND SetFocus(HWND window);
 BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);
@@ -87,19 +92,8 @@ LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL IsDialogMessage(HWND dialog, MSG* message);
 BOOL MapDialogRect(HWND dialog, RECT* rect);
 
-// The program's message pre-processing: each keyboard message for one of its windows is first
-// offered to hook (outside modal runs, which offer it to their own dialog), and is consumed
-// when hook returns TRUE. A null hook offers nothing.
-using MessageHook = BOOL (*)(MSG* message, void* context);
-void SetMessageHook(MessageHook hook, void* context);
-// Runs the message loop until PostQuitMessage; returns the code given to it. A quit posted
-// while no loop runs ends the next loop at once.
-int RunMessageLoop();
+// Ends the running message loop (RunMessageLoop, own_calls.h) with exitCode.
 void PostQuitMessage(int exitCode);
-
-// One pointer per dialog window for its dialog procedure; null until set.
-void SetDialogData(HWND dialog, void* data);
-void* GetDialogData(HWND dialog);
 
 // Upper-cases UTF-8 text in place, as UpperCaseText (text_case.h) does.
 LPSTR AnsiUpper(LPSTR text);

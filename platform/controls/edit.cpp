@@ -3,13 +3,18 @@
 #include <QFocusEvent>
 #include <QLineEdit>
 
-#include "../control_library.h"
-#include "../win_messages.h"
-#include "../win_styles.h"
 #include "builtin_controls.h"
-#include "window.h"
+#include "control_library.h"
+#include "win_messages.h"
+#include "win_styles.h"
 
 namespace {
+
+// EN_UPDATE, then EN_CHANGE unless a handler of the first destroyed the field.
+void NotifyTextChanged(HWND edit) {
+  NotifyParent(edit, EN_UPDATE);
+  NotifyParent(edit, EN_CHANGE);
+}
 
 // The edit field notifies its dialog of focus changes; a window being destroyed does not.
 class EditControl : public QLineEdit {

@@ -4,12 +4,11 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "../control_library.h"
-#include "../win_messages.h"
-#include "../win_styles.h"
-#include "../win_user.h"
 #include "builtin_controls.h"
-#include "window.h"
+#include "control_library.h"
+#include "win_messages.h"
+#include "win_styles.h"
+#include "win_user.h"
 
 namespace {
 

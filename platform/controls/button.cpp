@@ -7,12 +7,11 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
-#include "../control_library.h"
-#include "../win_messages.h"
-#include "../win_styles.h"
-#include "../win_user.h"
 #include "builtin_controls.h"
-#include "window.h"
+#include "control_library.h"
+#include "win_messages.h"
+#include "win_styles.h"
+#include "win_user.h"
 
 namespace {
 
@@ -53,18 +52,21 @@ class PushButton : public QPushButton {
 };
 
 bool IsTemplateDefault(HWND button) {
-  return (button->Style & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+  return (GetWindowLong(button, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
 }
 
 // Enter presses the focused push button, or the template's default button when the focus is
 // on another control; the button that Enter would press is the one that looks the default.
 // A window that loses the activation keeps the look it had.
 void ShowDefaultOfFocus(QWidget* focus) {
-  HWND control = FindEnclosingWindow(focus);
-  if (!control || !(control->Style & WS_CHILD) || !IsWindow(control->Parent)) return;
-  bool onButton = dynamic_cast<PushButton*>(control->Widget.data()) != nullptr;
-  for (HWND child : control->Parent->Children) {
-    auto* button = dynamic_cast<PushButton*>(child->Widget.data());
+  HWND control = nullptr;
+  for (; focus && !control; focus = focus->parentWidget()) control = FindWindowOfWidget(focus);
+  if (!control || !(GetWindowLong(control, GWL_STYLE) & WS_CHILD)) return;
+  HWND dialog = GetParent(control);
+  if (!IsWindow(dialog)) return;
+  bool onButton = dynamic_cast<PushButton*>(GetWindowWidget(control)) != nullptr;
+  for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    auto* button = dynamic_cast<PushButton*>(GetWindowWidget(child));
     if (button) button->setDefault(onButton ? child == control : IsTemplateDefault(child));
   }
 }
@@ -105,6 +107,11 @@ LRESULT ButtonProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
     case WM_GETTEXT:
     case WM_GETTEXTLENGTH:
       return AnswerTextQuery(button->text(), message, wParam, lParam);
+    case WM_GETDLGCODE:
+      return DLGC_BUTTON | (IsTemplateDefault(window) ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
+    case BM_CLICK:
+      button->click();
+      return 0;
     case BM_SETSTATE:
       // Drawn at once: the caller may not return to the message loop for a while.
       button->setDown(wParam != 0);

@@ -3,9 +3,12 @@
 #pragma once
 
 #include "dialog_template.h"
+#include "own_calls.h"
+#include "widget_text.h"
 #include "win_types.h"
 #include "window_class.h"
 
+class QPixmap;
 class QWidget;
 
 // Makes the widget of one control, a child of dialog, from its template row. The dialog
@@ -25,5 +28,11 @@ ControlFactory GetClassFactory(LPCSTR className);
 // from the control's template text; every other message returns 0.
 LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-// The Qt widget that shows window, for a library that draws it; null when window is none.
-QWidget* GetWindowWidget(HWND window);
+// The window that widget shows; null for a widget that shows none, or whose window is being
+// destroyed, so that a widget's last signals notify nobody.
+HWND FindWindowOfWidget(const QWidget* widget);
+// A control's notification to its dialog: WM_COMMAND, packed as win_messages.h says, sent
+// before the call returns; nothing when the control or its dialog is gone.
+void NotifyParent(HWND control, WORD code);
+// The picture of an icon that LoadIcon gave, for a control that shows one.
+QPixmap IconPixmap(HICON icon);

@@ -3,13 +3,11 @@
 #include <QLabel>
 #include <QResizeEvent>
 
-#include "../control_library.h"
-#include "../win_messages.h"
-#include "../win_styles.h"
-#include "../win_user.h"
 #include "builtin_controls.h"
-#include "icon.h"
-#include "window.h"
+#include "control_library.h"
+#include "win_messages.h"
+#include "win_styles.h"
+#include "win_user.h"
 
 namespace {
 
@@ -93,6 +91,7 @@ QWidget* MakeStatic(const ControlTemplate& control, QWidget* dialog) {
 LRESULT StaticProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* label = qobject_cast<QLabel*>(GetWindowWidget(window));
   if (!label) return 0;
+  if (message == WM_GETDLGCODE) return DLGC_STATIC;
   if (message == WM_SETTEXT) {
     auto style = static_cast<DWORD>(GetWindowLong(window, GWL_STYLE));
     if ((style & SS_TYPEMASK) != SS_ICON) {

@@ -1,5 +1,7 @@
 // Message numbers, notification codes and virtual-key codes, with their documented values.
-// A control notifies its dialog with WM_COMMAND: MAKEWPARAM(id, code), lParam = the control.
+// Parameters are packed as Win32 packs them, the one convention of the layer and its callers:
+// WM_COMMAND carries MAKEWPARAM(id, code) in wParam and the control's handle in lParam, and
+// each value of the other messages stands whole in a parameter of its own.
 #pragma once
 
 #include "win_types.h"
@@ -10,6 +12,7 @@ constexpr UINT WM_GETTEXT = 0x000D;
 constexpr UINT WM_GETTEXTLENGTH = 0x000E;
 constexpr UINT WM_CLOSE = 0x0010;
 constexpr UINT WM_KEYDOWN = 0x0100;
+constexpr UINT WM_GETDLGCODE = 0x0087;  // a control's answer: DLGC_* flags
 constexpr UINT WM_CHAR = 0x0102;
 constexpr UINT WM_SYSKEYDOWN = 0x0104;
 constexpr UINT WM_SYSCHAR = 0x0106;
@@ -25,6 +28,14 @@ constexpr WORD EN_UPDATE = 0x0400;
 constexpr WORD BN_CLICKED = 0;
 
 constexpr UINT BM_SETSTATE = 0x00F3;
+constexpr UINT BM_CLICK = 0x00F5;
+
+// What a control tells the dialog keyboard interface about itself through WM_GETDLGCODE; the
+// default window procedure answers 0, a control that takes the focus and none of the keys.
+constexpr LRESULT DLGC_DEFPUSHBUTTON = 0x0010;
+constexpr LRESULT DLGC_UNDEFPUSHBUTTON = 0x0020;
+constexpr LRESULT DLGC_STATIC = 0x0100;
+constexpr LRESULT DLGC_BUTTON = 0x2000;
 
 constexpr UINT SBM_SETPOS = 0x00E0;
 constexpr UINT SBM_GETPOS = 0x00E1;

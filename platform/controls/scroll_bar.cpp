@@ -5,10 +5,10 @@
 #include <QStyleOptionSlider>
 #include <algorithm>
 
-#include "../control_library.h"
-#include "../win_messages.h"
-#include "../win_styles.h"
 #include "builtin_controls.h"
+#include "control_library.h"
+#include "win_messages.h"
+#include "win_styles.h"
 
 namespace {
 

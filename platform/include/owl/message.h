@@ -7,8 +7,8 @@
 struct TMessage {
   HWND Receiver;
   UINT Message;
-  WPARAM WParam;  // WM_COMMAND: MAKEWPARAM(control id, notification code)
-  LPARAM LParam;  // WM_COMMAND: the control's handle
+  WPARAM WParam;  // packed as win_messages.h says
+  LPARAM LParam;
   LRESULT Result;
 };
 using RTMessage = TMessage&;

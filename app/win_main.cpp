@@ -1,11 +1,12 @@
 // The program entry: the command line becomes the input path, the application runs until
 // its main window is shut down. Keeps the application object for the whole run.
+#include "win_main.h"
+
 #include <signal.h>
 
 #include "blokka_app.h"
 #include "main_state.h"
 #include "main_window_class.h"
-#include "win_main.h"
 
 int WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, int showCommand) {
   // Past a file-size limit a write then fails and the run is reported as a write error,

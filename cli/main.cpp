@@ -54,8 +54,8 @@ class InputFile {
   bool owned_;
 };
 
-int Report(const RunEnds& ends, ResultCode code, const CommandOptions& options,
-           int systemError = 0, OutputFate fate = OutputFate::KEPT) {
+int Report(const RunEnds& ends, ResultCode code, const CommandOptions& options, int systemError = 0,
+           OutputFate fate = OutputFate::KEPT) {
   const ResultReport& report = FindReport(code);
   if (code < 0 || options.verbose) {
     PrintMessage(report.subject == MessageSubject::INPUT ? ends.input.name : ends.output.name,
@@ -84,8 +84,7 @@ int ReformatInput(const char* inputArg, const CommandOptions& options,
     std::optional<TerminalBar> bar;
     if (WantBar(options, ends)) bar.emplace(STDERR_FILENO, ends.input.name);
     code = ReformatFile(bar ? &*bar : nullptr, FileEnd::Descriptor(input.Fd()),
-                        FileEnd::Descriptor(output.Fd()),
-                        options.reformat, &report);
+                        FileEnd::Descriptor(output.Fd()), options.reformat, &report);
   }  // the bar is erased here, before any message
 
   if (code > 0 && !output.Commit()) {

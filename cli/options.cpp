@@ -29,11 +29,14 @@ std::string HelpText() {
          "  -f, --force          overwrite an existing output file without asking\n"
          "  -u, --unix           LF line ends instead of CR LF, and one after the last line\n"
          "      --short=N        a line of at most N characters is short (default " +
-         std::to_string(SHORT_LINE_LIMIT) + ",\n"
-         "                       1 to " + std::to_string(SHORT_LINE_LIMIT_MAX) +
+         std::to_string(SHORT_LINE_LIMIT) +
+         ",\n"
+         "                       1 to " +
+         std::to_string(SHORT_LINE_LIMIT_MAX) +
          "): --short=60 keeps list items of up to 60\n"
          "      --keep-long      copy a line too long to reformat (over " +
-         std::to_string(LONG_LINE_LIMIT) + " characters)\n"
+         std::to_string(LONG_LINE_LIMIT) +
+         " characters)\n"
          "                       as it is, instead of failing: a file with a long URL\n"
          "      --join-hyphens   rejoin a word hyphenated at a line end inside a paragraph:\n"
          "                       \"hyphen-\" + \"ated\" gives \"hyphenated\" (also \"well-\" +\n"
@@ -49,7 +52,8 @@ std::string HelpText() {
 }
 
 constexpr char VERSION_TEXT[] =
-    "blokka (WBLOKKA) " BLOKKA_VERSION "\n"
+    "blokka (WBLOKKA) " BLOKKA_VERSION
+    "\n"
     "Copyright (C) The WBLOKKA authors.\n"
     "License MIT: <https://opensource.org/licenses/MIT>.\n"
     "This is free software: you are free to change and redistribute it.\n"
@@ -100,7 +104,8 @@ constexpr char SHORT_OPTIONS[] = ":fqvuo:";
 std::string DescribeBadOption(char* argv[]) {
   const bool known =
       optopt >= OPT_HELP || (optopt > 0 && std::strchr(SHORT_OPTIONS + 1, optopt) != nullptr);
-  if (optopt != 0 && !known) return std::string("option '-") + static_cast<char>(optopt) + "' is unknown";
+  if (optopt != 0 && !known)
+    return std::string("option '-") + static_cast<char>(optopt) + "' is unknown";
   std::string written = argv[optind - 1];
   std::string name = written.substr(0, written.find('='));
   if (known) return "option '" + name + "' takes no argument";
@@ -119,7 +124,8 @@ std::string DescribeBadOption(char* argv[]) {
 // The option that lacks its value, as written: -o or --output.
 std::string DescribeMissingArgument(char* argv[]) {
   std::string written = argv[optind - 1];
-  std::string name = written.rfind("--", 0) == 0 ? written : std::string("-") + static_cast<char>(optopt);
+  std::string name =
+      written.rfind("--", 0) == 0 ? written : std::string("-") + static_cast<char>(optopt);
   return "option '" + name + "' needs an argument";
 }
 
@@ -159,9 +165,9 @@ bool ParseCommandLine(int argc, char* argv[], CommandOptions& options, int& stat
         break;
       case OPT_SHORT:
         if (!ReadShortLineLimit(optarg, options.reformat.shortLineLimit)) {
-          status = RefuseUsage(std::string("invalid short-line limit '") + optarg +
-                               "': give a number from 1 to " +
-                               std::to_string(SHORT_LINE_LIMIT_MAX));
+          status =
+              RefuseUsage(std::string("invalid short-line limit '") + optarg +
+                          "': give a number from 1 to " + std::to_string(SHORT_LINE_LIMIT_MAX));
           return false;
         }
         break;

@@ -12,7 +12,8 @@ struct CommandOptions {
   bool verbose = false;          // -v: name each file as it is done
   ReformatOptions reformat;      // -u, --short, --keep-long, --join-hyphens
   const char* output = nullptr;  // -o OUTPUT, "-" meaning standard output
-  std::vector<const char*> inputs;  // "-" for standard input, which is also the one when none is given
+  std::vector<const char*>
+      inputs;  // "-" for standard input, which is also the one when none is given
 };
 
 // Reads argv into options. Returns true when there are inputs to reformat. Otherwise the

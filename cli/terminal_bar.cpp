@@ -50,9 +50,9 @@ struct CodeRange {
 
 template <size_t N>
 bool InRanges(const CodeRange (&ranges)[N], char32_t c) {
-  const CodeRange* after = std::upper_bound(
-      std::begin(ranges), std::end(ranges), c,
-      [](char32_t value, const CodeRange& range) { return value < range.first; });
+  const CodeRange* after =
+      std::upper_bound(std::begin(ranges), std::end(ranges), c,
+                       [](char32_t value, const CodeRange& range) { return value < range.first; });
   return after != std::begin(ranges) && c <= (after - 1)->last;
 }
 

@@ -8,7 +8,9 @@
 
 namespace {
 
-bool Always() { return true; }
+bool Always() {
+  return true;
+}
 
 #ifdef BLOKKA_X86_SCANS
 bool HasAvx2() {
@@ -55,7 +57,9 @@ void ChooseScans() {
   std::call_once(scansChosen, [] { Scans = Widest(); });
 }
 
-std::span<const ScanFlavour> ScanFlavours() { return FLAVOURS; }
+std::span<const ScanFlavour> ScanFlavours() {
+  return FLAVOURS;
+}
 
 void UseScans(const ByteScans& scans) {
   std::call_once(scansChosen, [] {});

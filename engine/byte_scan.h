@@ -68,7 +68,9 @@ inline void CopyWithSlack(char* dst, const char* src, size_t n) {
 
 // The index of the first newline, CR or NUL in src[0, n), or n when there is none. src must
 // stay readable for SCAN_SLACK bytes past n.
-inline size_t FindLineByte(const char* src, size_t n) { return Scans.findLineByte(src, n); }
+inline size_t FindLineByte(const char* src, size_t n) {
+  return Scans.findLineByte(src, n);
+}
 
 // Copies src[0, k) to dst, where k is the index of the first newline, CR or NUL in src[0, n),
 // or n when there is none; returns k. May write dst[k, n) as well, never beyond dst + n.
@@ -100,8 +102,12 @@ inline size_t CopyWordsSingleSpaced(char* out, const char* src, size_t n) {
 
 // The offset just past the last space in out[0, n), or 0 when there is none. out must stay
 // readable for SCAN_SLACK bytes past n.
-inline size_t AfterLastSpace(const char* out, size_t n) { return Scans.afterLastSpace(out, n); }
+inline size_t AfterLastSpace(const char* out, size_t n) {
+  return Scans.afterLastSpace(out, n);
+}
 
 // The characters of src[0, n), sequences that run past n counted byte by byte. src must stay
 // readable for SCAN_SLACK bytes past n.
-inline size_t CountCharacters(const char* src, size_t n) { return Scans.countCharacters(src, n); }
+inline size_t CountCharacters(const char* src, size_t n) {
+  return Scans.countCharacters(src, n);
+}

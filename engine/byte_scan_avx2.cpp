@@ -14,7 +14,9 @@ inline __m256i Load(const char* src) {
   return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src));
 }
 
-inline uint32_t Bits(__m256i mask) { return static_cast<uint32_t>(_mm256_movemask_epi8(mask)); }
+inline uint32_t Bits(__m256i mask) {
+  return static_cast<uint32_t>(_mm256_movemask_epi8(mask));
+}
 
 inline uint64_t ValidBits(size_t left) {
   return left >= 64 ? ~uint64_t{0} : (uint64_t{1} << left) - 1;
@@ -23,10 +25,9 @@ inline uint64_t ValidBits(size_t left) {
 // One byte set for each NUL of v and each CR of v that next (v's bytes one on) does not show
 // right before a newline.
 inline __m256i NeedsCare(__m256i v, __m256i next) {
-  return _mm256_or_si256(
-      _mm256_cmpeq_epi8(v, _mm256_setzero_si256()),
-      _mm256_andnot_si256(_mm256_cmpeq_epi8(next, _mm256_set1_epi8('\n')),
-                          _mm256_cmpeq_epi8(v, _mm256_set1_epi8('\r'))));
+  return _mm256_or_si256(_mm256_cmpeq_epi8(v, _mm256_setzero_si256()),
+                         _mm256_andnot_si256(_mm256_cmpeq_epi8(next, _mm256_set1_epi8('\n')),
+                                             _mm256_cmpeq_epi8(v, _mm256_set1_epi8('\r'))));
 }
 
 // One step of IndexLineEnds: marks the newlines of step[0, 64) in *word, those of valid up to
@@ -54,8 +55,7 @@ inline __m256i NeedsCare(__m256i v, __m256i next) {
   if (!_mm256_testz_si256(care, care)) {
     // Something needs care here, or only past valid: find out exactly.
     const uint64_t careBits =
-        (Bits(NeedsCare(low, lowNext)) | uint64_t{Bits(NeedsCare(upper, upperNext))} << 32) &
-        valid;
+        (Bits(NeedsCare(low, lowNext)) | uint64_t{Bits(NeedsCare(upper, upperNext))} << 32) & valid;
     if (careBits != 0) {
       *word = lineEnds & ((careBits & (~careBits + 1)) - 1);
       return careBits;
@@ -116,12 +116,12 @@ constexpr PackShuffles PACK_SHUFFLES;
 inline char* CopyKept(char* out, __m256i spaced, uint32_t keep) {
   const uint64_t* table = PACK_SHUFFLES.entry;
   // vpshufb works within each 16-byte lane: the second group of a lane takes from bytes 8..15.
-  const __m256i shuffle = _mm256_add_epi8(
-      _mm256_set_epi64x(static_cast<int64_t>(table[keep >> 24]),
-                        static_cast<int64_t>(table[(keep >> 16) & 0xFF]),
-                        static_cast<int64_t>(table[(keep >> 8) & 0xFF]),
-                        static_cast<int64_t>(table[keep & 0xFF])),
-      _mm256_set_epi64x(0x0808080808080808, 0, 0x0808080808080808, 0));
+  const __m256i shuffle =
+      _mm256_add_epi8(_mm256_set_epi64x(static_cast<int64_t>(table[keep >> 24]),
+                                        static_cast<int64_t>(table[(keep >> 16) & 0xFF]),
+                                        static_cast<int64_t>(table[(keep >> 8) & 0xFF]),
+                                        static_cast<int64_t>(table[keep & 0xFF])),
+                      _mm256_set_epi64x(0x0808080808080808, 0, 0x0808080808080808, 0));
   const __m256i packed = _mm256_shuffle_epi8(spaced, shuffle);
   const __m128i low = _mm256_castsi256_si128(packed);
   const __m128i high = _mm256_extracti128_si256(packed, 1);
@@ -145,9 +145,9 @@ inline char* PutSpaced(char* out, __m256i spaced, uint32_t drop, uint32_t valid,
   // byte dropped, the blend starts past the block and takes nothing).
   const __m256i shifted =
       _mm256_alignr_epi8(_mm256_permute2x128_si256(spaced, spaced, 0x81), spaced, 1);
-  const __m256i offsets = _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15,
-                                           16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28,
-                                           29, 30, 31);
+  const __m256i offsets =
+      _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
+                       22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
   const int first = __builtin_ctzll(uint64_t{dropped} | uint64_t{1} << 32);
   const __m256i from = _mm256_set1_epi8(static_cast<char>(first - 1));
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
@@ -179,9 +179,9 @@ inline __m256i Table(uint8_t t0, uint8_t t1, uint8_t t2, uint8_t t3, uint8_t t4,
   const __m128i half = _mm_setr_epi8(
       static_cast<char>(t0), static_cast<char>(t1), static_cast<char>(t2), static_cast<char>(t3),
       static_cast<char>(t4), static_cast<char>(t5), static_cast<char>(t6), static_cast<char>(t7),
-      static_cast<char>(t8), static_cast<char>(t9), static_cast<char>(t10),
-      static_cast<char>(t11), static_cast<char>(t12), static_cast<char>(t13),
-      static_cast<char>(t14), static_cast<char>(t15));
+      static_cast<char>(t8), static_cast<char>(t9), static_cast<char>(t10), static_cast<char>(t11),
+      static_cast<char>(t12), static_cast<char>(t13), static_cast<char>(t14),
+      static_cast<char>(t15));
   return _mm256_broadcastsi128_si256(half);
 }
 
@@ -207,11 +207,11 @@ inline __m256i Utf8Faults(__m256i block, __m256i before) {
             TOO_SHORT | TOO_LARGE | TOO_LARGE_1000 | OVERLONG_4),
       HighNibbles(prev1));
   constexpr uint8_t LARGE = CARRY | TOO_LARGE | TOO_LARGE_1000;
-  const __m256i byte1Low = _mm256_shuffle_epi8(
-      Table(CARRY | OVERLONG_3 | OVERLONG_2 | OVERLONG_4, CARRY | OVERLONG_2, CARRY, CARRY,
-            CARRY | TOO_LARGE, LARGE, LARGE, LARGE, LARGE, LARGE, LARGE, LARGE, LARGE,
-            LARGE | SURROGATE, LARGE, LARGE),
-      _mm256_and_si256(prev1, _mm256_set1_epi8(0x0F)));
+  const __m256i byte1Low =
+      _mm256_shuffle_epi8(Table(CARRY | OVERLONG_3 | OVERLONG_2 | OVERLONG_4, CARRY | OVERLONG_2,
+                                CARRY, CARRY, CARRY | TOO_LARGE, LARGE, LARGE, LARGE, LARGE, LARGE,
+                                LARGE, LARGE, LARGE, LARGE | SURROGATE, LARGE, LARGE),
+                          _mm256_and_si256(prev1, _mm256_set1_epi8(0x0F)));
   constexpr uint8_t CONT = TOO_LONG | OVERLONG_2 | TWO_CONTS;
   const __m256i byte2High = _mm256_shuffle_epi8(
       Table(TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT, TOO_SHORT,
@@ -281,9 +281,9 @@ size_t CopyWordsSingleSpaced(char* out, const char* src, size_t n) {
 // is not is counted by the plain flavour, byte for byte by the rules.
 size_t CountCharacters(const char* src, size_t n) {
   const __m256i zero = _mm256_setzero_si256();
-  const __m256i offsets = _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15,
-                                           16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28,
-                                           29, 30, 31);
+  const __m256i offsets =
+      _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
+                       22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
   __m256i before = zero;
   __m256i faults = zero;
   size_t continuations = 0;
@@ -302,10 +302,10 @@ size_t CountCharacters(const char* src, size_t n) {
   }
   // A sequence that the last block leaves unfinished: a lead of 2 bytes in its last byte, of 3
   // in its last two, of 4 in its last three.
-  const __m256i unfinishedAbove = _mm256_setr_epi8(
-      -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
-      -1, -1, -1, -1, -1, -1, static_cast<char>(0xEF), static_cast<char>(0xDF),
-      static_cast<char>(0xBF));
+  const __m256i unfinishedAbove =
+      _mm256_setr_epi8(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1,
+                       -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, static_cast<char>(0xEF),
+                       static_cast<char>(0xDF), static_cast<char>(0xBF));
   faults = _mm256_or_si256(faults, _mm256_subs_epu8(before, unfinishedAbove));
   if (!_mm256_testz_si256(faults, faults)) return scan_plain::CountCharacters(src, n);
   return n - continuations;

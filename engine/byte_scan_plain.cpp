@@ -6,7 +6,9 @@
 
 namespace {
 
-bool IsLineByte(char c) { return c == '\n' || c == '\r' || c == '\0'; }
+bool IsLineByte(char c) {
+  return c == '\n' || c == '\r' || c == '\0';
+}
 
 }  // namespace
 

@@ -14,19 +14,25 @@ inline __m128i Load(const char* src) {
   return _mm_loadu_si128(reinterpret_cast<const __m128i*>(src));
 }
 
-inline void Store(char* dst, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), v); }
+inline void Store(char* dst, __m128i v) {
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), v);
+}
 
-inline unsigned Bits(__m128i mask) { return static_cast<unsigned>(_mm_movemask_epi8(mask)); }
+inline unsigned Bits(__m128i mask) {
+  return static_cast<unsigned>(_mm_movemask_epi8(mask));
+}
 
-inline bool IsLineByte(char c) { return c == '\n' || c == '\r' || c == '\0'; }
+inline bool IsLineByte(char c) {
+  return c == '\n' || c == '\r' || c == '\0';
+}
 
 // One bit for each newline, CR or NUL of v. Most blocks hold no control byte at all: one
 // compare tells.
 inline unsigned LineStops(__m128i v) {
   if (Bits(_mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(0x1F)), v)) == 0) return 0;
-  return Bits(_mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')),
-                                        _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))),
-                           _mm_cmpeq_epi8(v, _mm_setzero_si128())));
+  return Bits(_mm_or_si128(
+      _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\n')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'))),
+      _mm_cmpeq_epi8(v, _mm_setzero_si128())));
 }
 
 inline uint64_t ValidBits(size_t left) {

@@ -18,17 +18,21 @@ struct CodeRange {
 
 template <size_t N>
 bool InRanges(const CodeRange (&ranges)[N], char32_t c) {
-  const CodeRange* after = std::upper_bound(
-      std::begin(ranges), std::end(ranges), c,
-      [](char32_t value, const CodeRange& range) { return value < range.first; });
+  const CodeRange* after =
+      std::upper_bound(std::begin(ranges), std::end(ranges), c,
+                       [](char32_t value, const CodeRange& range) { return value < range.first; });
   return after != std::begin(ranges) && c <= (after - 1)->last;
 }
 
 }  // namespace
 
-bool IsLetter(char32_t c) { return InRanges(LETTERS, c); }
+bool IsLetter(char32_t c) {
+  return InRanges(LETTERS, c);
+}
 
-bool IsLowerCaseLetter(char32_t c) { return InRanges(LOWER_CASE_LETTERS, c); }
+bool IsLowerCaseLetter(char32_t c) {
+  return InRanges(LOWER_CASE_LETTERS, c);
+}
 
 char32_t FirstCharacter(const char* text, size_t length) {
   if (length == 0) return NOT_A_CHARACTER;

@@ -18,10 +18,14 @@ inline int ShortLineMax(int shortLineLimit) {
 }
 
 // The length every rule measures a line by.
-inline int LineLength(const TextLine& line) { return line.length - line.surplus; }
+inline int LineLength(const TextLine& line) {
+  return line.length - line.surplus;
+}
 
 // shortMax: the longest short line of the run, newline included.
-inline bool IsShort(int length, int shortMax) { return length <= shortMax; }
+inline bool IsShort(int length, int shortMax) {
+  return length <= shortMax;
+}
 
 // Whether a line, as read, ends with its newline: a piece of a longer line does not, nor does a
 // line cut at a NUL or the input's last line without one.
@@ -36,7 +40,9 @@ inline bool GoesOnInNextRead(const TextLine& line) {
 }
 
 // Whether a NUL ended line's text before its newline: the rest of what was read is hidden.
-inline bool CutAtNul(const TextLine& line) { return !EndsWithNewline(line) && line.cutAtNul; }
+inline bool CutAtNul(const TextLine& line) {
+  return !EndsWithNewline(line) && line.cutAtNul;
+}
 
 // TrimLineEnd for a line that may end in spaces, be empty or lack its newline.
 int TrimSpacesBeforeNewline(TextLine& line);
@@ -56,7 +62,9 @@ inline int TrimLineEnd(TextLine& line) {
 }
 
 // Whether a joined paragraph goes on with the next line, which must have been trimmed.
-inline bool ContinuesParagraph(const TextLine& next) { return next.text[0] != ' '; }
+inline bool ContinuesParagraph(const TextLine& next) {
+  return next.text[0] != ' ';
+}
 
 // ContinuesParagraph and TrimLineEnd's verdict at once, for a complete line of one piece as it
 // lies in the input: the length bytes before its newline, a CR before the newline included.
@@ -80,8 +88,8 @@ bool RejoinsHyphenatedWord(const char* word, size_t wordLength, const char* text
 // end with a hyphen once trimmed, so that the line after it cannot be joined to it by
 // RejoinsHyphenatedWord.
 inline bool MayEndWithHyphen(const char* text, size_t length) {
-  while (length > 0 && (text[length - 1] == ' ' || text[length - 1] == '\r' ||
-                        text[length - 1] == '\n')) {
+  while (length > 0 &&
+         (text[length - 1] == ' ' || text[length - 1] == '\r' || text[length - 1] == '\n')) {
     --length;
   }
   return length > 0 && text[length - 1] == '-';

@@ -17,11 +17,11 @@ ResultCode ReformatRun::Run(ProgressBar* bar, ByteSource& source, ByteSink& sink
   reader_.Start(source, progress_.StartOffset());
   // Each choice of the rules that change the pass gets its own copy of it, so that the
   // window's run tests nothing it does not use, line by line.
-  const auto pass = options.keepLongLines
-                        ? (options.joinHyphens ? &ReformatRun::Pass<true, true>
-                                               : &ReformatRun::Pass<true, false>)
-                        : (options.joinHyphens ? &ReformatRun::Pass<false, true>
-                                               : &ReformatRun::Pass<false, false>);
+  const auto pass =
+      options.keepLongLines
+          ? (options.joinHyphens ? &ReformatRun::Pass<true, true> : &ReformatRun::Pass<true, false>)
+          : (options.joinHyphens ? &ReformatRun::Pass<false, true>
+                                 : &ReformatRun::Pass<false, false>);
   ResultCode code = (this->*pass)(outputStarted);
   if (code > 0 && options.unixLineEnds) output_.EndLastLine();
   if (code > 0 && !output_.Finish()) code = RF_WRITE_ERROR;
@@ -32,9 +32,9 @@ ResultCode ReformatRun::Run(ProgressBar* bar, ByteSource& source, ByteSink& sink
 
 template <bool KEEP_LONG, bool JOIN_HYPHENS>
 inline bool ReformatRun::JoinLines(TextLine& next, bool afterHyphen) {
-  const bool rejoin = JOIN_HYPHENS && afterHyphen && RejoinsHyphenatedWord(output_.PendingWord(),
-                                                           output_.PendingLength(), next.text,
-                                                           static_cast<size_t>(next.length));
+  const bool rejoin = JOIN_HYPHENS && afterHyphen &&
+                      RejoinsHyphenatedWord(output_.PendingWord(), output_.PendingLength(),
+                                            next.text, static_cast<size_t>(next.length));
   if (rejoin) output_.SplitWordsOntoPending(next);
   // The line that may end with a hyphen goes alone: the line after it is decided on its own.
   if (JOIN_HYPHENS && MayEndWithHyphen(next)) {

@@ -71,6 +71,7 @@ std::string ResultSentences(ResultCode code, const char* reason) {
 
 const char* FateText(ResultCode code, OutputFate fate) {
   if (fate == OutputFate::NOT_DELETED) return "Output file could not be deleted.";
-  if (fate == OutputFate::DELETED && code == RF_LINES_TOO_LONG) return "Output file has been deleted.";
+  if (fate == OutputFate::DELETED && code == RF_LINES_TOO_LONG)
+    return "Output file has been deleted.";
   return nullptr;
 }

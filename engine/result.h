@@ -6,16 +6,17 @@
 #include <string>
 
 enum ResultCode : int16_t {
-  RF_WRITE_ERROR = -5,       // a write or the closing of the output failed; the output file is deleted
-  RF_READ_ERROR = -4,        // a read error before the input's end (once a line has been read,
-                             // the output is deleted; before, it stays, empty)
-  RF_LINES_TOO_LONG = -3,    // a current line had more than 923 characters before its newline;
-                             // the output is deleted
-  RF_CANT_OPEN_OUTPUT = -2,  // the output could not be created, or it is the input under another name
-  RF_CANT_OPEN_INPUT = -1,   // the input could not be opened for reading, or it is a directory
-  RF_DONE_IN_RUN = 1,        // finished; the input ended inside a joined run
-  RF_DONE = 2,               // finished; the input ended outside a joined run
-  RF_EMPTY_INPUT = 3,        // the input held no line at all; the output is empty
+  RF_WRITE_ERROR = -5,  // a write or the closing of the output failed; the output file is deleted
+  RF_READ_ERROR = -4,   // a read error before the input's end (once a line has been read,
+                        // the output is deleted; before, it stays, empty)
+  RF_LINES_TOO_LONG = -3,  // a current line had more than 923 characters before its newline;
+                           // the output is deleted
+  RF_CANT_OPEN_OUTPUT =
+      -2,  // the output could not be created, or it is the input under another name
+  RF_CANT_OPEN_INPUT = -1,  // the input could not be opened for reading, or it is a directory
+  RF_DONE_IN_RUN = 1,       // finished; the input ended inside a joined run
+  RF_DONE = 2,              // finished; the input ended outside a joined run
+  RF_EMPTY_INPUT = 3,       // the input held no line at all; the output is empty
 };
 
 // What became of the output file of a run that failed after creating it.

@@ -118,7 +118,7 @@ void WordOutput::EmitPendingWord() {
 }
 
 void WordOutput::EndLastLine() {
-  const char* last = pos_ > 0           ? buffer_ + pos_ - 1
+  const char* last = pos_ > 0          ? buffer_ + pos_ - 1
                      : streamFill_ > 0 ? stream_ + streamFill_ - 1
                      : wroteAny_       ? &lastWritten_
                                        : nullptr;

@@ -38,9 +38,7 @@ class WordOutput {
   // Hands every word of the line on in order: each word emits the pending one (if any) and a
   // space, and becomes pending itself, so that the last one stays pending. Words are runs of
   // bytes other than tab, LF, VT, FF, CR and space.
-  void SplitWords(const TextLine& line) {
-    SplitWords(line.text, static_cast<size_t>(line.length));
-  }
+  void SplitWords(const TextLine& line) { SplitWords(line.text, static_cast<size_t>(line.length)); }
 
   // SplitWords on the bytes text[0, length), which may hold several lines: their line ends
   // separate words like any white space. SCAN_SLACK bytes past them must stay readable.

@@ -1,5 +1,5 @@
-// Build tool: writes a palette-letter icon as a scalable SVG of the same pixels, for the icon theme.
-// Keeps nothing; each run of equal pixels in a row becomes one rectangle.
+// Build tool: writes a palette-letter icon as a scalable SVG of the same pixels, for the icon
+// theme. Keeps nothing; each run of equal pixels in a row becomes one rectangle.
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -40,7 +40,8 @@ int main(int argc, char** argv) {
       while (end < ICON_SIZE && image.At(end, y) == index) ++end;
       if (index != ICON_TRANSPARENT) {
         char colour[8];
-        std::snprintf(colour, sizeof colour, "#%06X", static_cast<unsigned>(STANDARD_PALETTE[index]));
+        std::snprintf(colour, sizeof colour, "#%06X",
+                      static_cast<unsigned>(STANDARD_PALETTE[index]));
         svg << "<rect x=\"" << x << "\" y=\"" << y << "\" width=\"" << end - x
             << "\" height=\"1\" fill=\"" << colour << "\"/>\n";
       }

@@ -24,8 +24,7 @@ struct SymbolValue {
 // of the two standard buttons.
 #define STYLE_SYMBOL(name, value) {#name, name},
 constexpr SymbolValue SYMBOLS[] = {
-    WIN_STYLES(STYLE_SYMBOL)
-    {"IDOK", IDOK},
+    WIN_STYLES(STYLE_SYMBOL){"IDOK", IDOK},
     {"IDCANCEL", IDCANCEL},
 };
 #undef STYLE_SYMBOL

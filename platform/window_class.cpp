@@ -6,8 +6,8 @@
 #include <string>
 
 #include "ascii_case.h"
-#include "controls/builtin_controls.h"
 #include "control_library.h"
+#include "controls/builtin_controls.h"
 #include "win_user.h"
 
 namespace {
@@ -46,8 +46,8 @@ BOOL AddClass(const WNDCLASS* windowClass, ControlFactory factory) {
     return FALSE;
   }
   if (FindClass(windowClass->lpszClassName) != Registry().end()) return FALSE;
-  RegisteredClass& added = Registry().emplace_back(
-      RegisteredClass{windowClass->lpszClassName, *windowClass, factory});
+  RegisteredClass& added =
+      Registry().emplace_back(RegisteredClass{windowClass->lpszClassName, *windowClass, factory});
   added.Attributes.lpszClassName = added.Name.c_str();
   added.Attributes.lpszMenuName = nullptr;
   return TRUE;

@@ -27,7 +27,9 @@ constexpr SequenceStart StartOf(unsigned char lead) {
   return {1, 0, 0};
 }
 
-constexpr bool IsContinuation(unsigned char c) { return c >= 0x80 && c <= 0xBF; }
+constexpr bool IsContinuation(unsigned char c) {
+  return c >= 0x80 && c <= 0xBF;
+}
 
 // The bytes of the character that bytes[0] begins, of the left (at least 1) there are: its
 // well-formed sequence, or else the byte alone, as the engine counts characters.
@@ -115,7 +117,7 @@ class PartialSequence {
  private:
   unsigned char bytes_[4];
   size_t size_ = 0;
-  size_t length_ = 0;  // of the open sequence
+  size_t length_ = 0;                 // of the open sequence
   unsigned char low_ = 0, high_ = 0;  // the range of its next byte
 };
 

@@ -37,7 +37,8 @@ class ClippedScrollBar : public QScrollBar {
 };
 
 QWidget* MakeScrollBar(const ControlTemplate& control, QWidget* dialog) {
-  auto* bar = new ClippedScrollBar((control.Style & SBS_VERT) ? Qt::Vertical : Qt::Horizontal, dialog);
+  auto* bar =
+      new ClippedScrollBar((control.Style & SBS_VERT) ? Qt::Vertical : Qt::Horizontal, dialog);
   bar->setRange(0, 100);
   bar->setValue(0);
   bar->setFocusPolicy(Qt::NoFocus);

@@ -8,7 +8,7 @@
 // the template reader knows both come from this list. SS_PATHELLIPSIS: one line; a text too wide
 // is cut at its start behind an ellipsis, so that a path's end, the name of its last folder,
 // stays in sight.
-#define WIN_STYLES(STYLE) \
+#define WIN_STYLES(STYLE)            \
   STYLE(WS_OVERLAPPED, 0x00000000)   \
   STYLE(WS_POPUP, 0x80000000)        \
   STYLE(WS_CHILD, 0x40000000)        \
@@ -55,7 +55,7 @@
   STYLE(SBS_HORZ, 0x0000)            \
   STYLE(SBS_VERT, 0x0001)            \
   STYLE(LBS_NOTIFY, 0x0001)          \
-  STYLE(LBS_SORT, 0x0002)           
+  STYLE(LBS_SORT, 0x0002)
 
 #define WIN_STYLE_CONSTANT(name, value) constexpr DWORD name = value;
 WIN_STYLES(WIN_STYLE_CONSTANT)

@@ -8,18 +8,18 @@
 #include <QWindow>
 
 #include "control_library.h"
+#include "cursor.h"
+#include "dialog_font.h"
 #include "dialog_template.h"
+#include "disabled_owner.h"
+#include "icon.h"
+#include "message_loop.h"
 #include "program_resources.h"
 #include "win_messages.h"
 #include "win_styles.h"
 #include "win_user.h"
-#include "window_class.h"
-#include "cursor.h"
-#include "dialog_font.h"
-#include "disabled_owner.h"
-#include "icon.h"
-#include "message_loop.h"
 #include "window.h"
+#include "window_class.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <QIcon>
 #include <QPixmap>
 
-#include "win_types.h"
 #include "icon_qimage.h"
+#include "win_types.h"
 
 struct HICON__ {
   QPixmap Pixmap;

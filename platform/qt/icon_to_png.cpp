@@ -1,5 +1,5 @@
-// Build tool: writes the PNG form of a palette-letter icon at one size, for the desktop's icon theme.
-// Usage: blokka_icon_png ICON-TEXT OUTPUT.png [SIZE]
+// Build tool: writes the PNG form of a palette-letter icon at one size, for the desktop's icon
+// theme. Usage: blokka_icon_png ICON-TEXT OUTPUT.png [SIZE]
 #include <QImage>
 #include <cstdlib>
 #include <fstream>

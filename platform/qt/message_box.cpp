@@ -7,9 +7,9 @@
 #include <QSpacerItem>
 #include <QWindow>
 
-#include "win_user.h"
 #include "disabled_owner.h"
 #include "message_loop.h"
+#include "win_user.h"
 #include "window.h"
 
 namespace {

@@ -72,13 +72,16 @@ BoxSeen ReportBox(const std::string& caption, const std::string& text) {
 }
 
 BoxSeen OverwriteQuestion() {
-  return {"QUESTION", "Overwrite the existing output file?", QMessageBox::Question, {"Yes", "No"},
+  return {"QUESTION",
+          "Overwrite the existing output file?",
+          QMessageBox::Question,
+          {"Yes", "No"},
           "Yes"};
 }
 
 bool operator==(const BoxSeen& a, const BoxSeen& b) {
-  return a.Caption == b.Caption && a.Text == b.Text && a.Icon == b.Icon &&
-         a.Buttons == b.Buttons && a.DefaultButton == b.DefaultButton;
+  return a.Caption == b.Caption && a.Text == b.Text && a.Icon == b.Icon && a.Buttons == b.Buttons &&
+         a.DefaultButton == b.DefaultButton;
 }
 
 void PrintTo(const BoxSeen& box, std::ostream* out) {
@@ -149,8 +152,8 @@ int RunProgram(const std::string& commandLine, std::function<void(HWND mainWindo
       qApp,
       [script] {
         TApplication* application = TApplication::Current();
-        HWND window = application && application->MainWindow ? application->MainWindow->HWindow
-                                                              : nullptr;
+        HWND window =
+            application && application->MainWindow ? application->MainWindow->HWindow : nullptr;
         if (window) QApplication::setActiveWindow(GetWindowWidget(window));
         script(window);
         if (IsWindow(window)) {

@@ -31,7 +31,8 @@ class FileDialogTest : public BlokkaTest {
 std::vector<std::string> Items(HWND dialog, int id) {
   auto* list = static_cast<QListWidget*>(WidgetOf(dialog, id));
   std::vector<std::string> items;
-  for (int row = 0; row < list->count(); ++row) items.push_back(list->item(row)->text().toStdString());
+  for (int row = 0; row < list->count(); ++row)
+    items.push_back(list->item(row)->text().toStdString());
   return items;
 }
 

@@ -1,12 +1,13 @@
 // Tests of the output-name rule: every example row, on its own and as the main window shows it
 // after Browse. Keeps the example table.
+#include "output_name.h"
+
 #include <QApplication>
 #include <QTest>
 
 #include "app_test_support.h"
 #include "control_library.h"
 #include "main_state.h"
-#include "output_name.h"
 
 namespace {
 
@@ -49,9 +50,10 @@ TEST_P(OutputNameRule, derives_the_example) {
   EXPECT_EQ(DeriveWindowOutputName(GetParam().Input), GetParam().Output);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Examples, OutputNameRule, testing::ValuesIn(NAME_ROWS),
-    [](const testing::TestParamInfo<NameRow>& row) { return std::string(row.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Examples, OutputNameRule, testing::ValuesIn(NAME_ROWS),
+                         [](const testing::TestParamInfo<NameRow>& row) {
+                           return std::string(row.param.Name);
+                         });
 
 class OutputNameShown : public BlokkaTest, public testing::WithParamInterface<NameRow> {};
 
@@ -60,15 +62,18 @@ TEST_P(OutputNameShown, after_browse_cancelled) {
   Start("");
   SetDlgItemText(Window, IDC_INPUT, GetParam().Input);
   ModalAnswerer answerer;
-  answerer.Then([](QWidget* dialog) { QTest::mouseClick(WidgetOf(FindWindowOfWidget(dialog), IDCANCEL), Qt::LeftButton); });
+  answerer.Then([](QWidget* dialog) {
+    QTest::mouseClick(WidgetOf(FindWindowOfWidget(dialog), IDCANCEL), Qt::LeftButton);
+  });
   Click(IDC_BROWSE);
   EXPECT_EQ(Field(IDC_OUTPUT), GetParam().Output);
   EXPECT_EQ(OutputPath, GetParam().Output);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Examples, OutputNameShown, testing::ValuesIn(NAME_ROWS),
-    [](const testing::TestParamInfo<NameRow>& row) { return std::string(row.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Examples, OutputNameShown, testing::ValuesIn(NAME_ROWS),
+                         [](const testing::TestParamInfo<NameRow>& row) {
+                           return std::string(row.param.Name);
+                         });
 
 TEST(OutputNameLength, longer_than_a_dos_buffer_is_derived_whole) {
   std::string input(260, 'a');

@@ -178,8 +178,8 @@ TEST_F(BlokkaTest, write_error_on_a_full_device_is_reported) {
   Start(At("in.txt"));
   SetDlgItemText(Window, IDC_OUTPUT, "/dev/full");
   std::vector<BoxSeen> boxes = RunWork({"Yes", "OK"});
-  EXPECT_EQ(boxes, (std::vector<BoxSeen>{OverwriteQuestion(),
-                                         Failed("Error in writing output file.")}));
+  EXPECT_EQ(boxes,
+            (std::vector<BoxSeen>{OverwriteQuestion(), Failed("Error in writing output file.")}));
   EXPECT_TRUE(fs::exists("/dev/full")) << "a device is never deleted";
 }
 
@@ -231,9 +231,9 @@ struct Moment {
   bool operator==(const Moment&) const = default;
 };
 void PrintTo(const Moment& m, std::ostream* out) {
-  *out << "{bar " << (m.BarEnabled ? "enabled" : "disabled") << " at " << m.BarPosition
-       << ", ok " << (m.OkDown ? "down" : "up") << (m.OkEnabled ? "" : " disabled") << ", cursor "
-       << m.Cursor << "}";
+  *out << "{bar " << (m.BarEnabled ? "enabled" : "disabled") << " at " << m.BarPosition << ", ok "
+       << (m.OkDown ? "down" : "up") << (m.OkEnabled ? "" : " disabled") << ", cursor " << m.Cursor
+       << "}";
 }
 
 // Records the window's state each time the progress bar is painted: inside the engine's call

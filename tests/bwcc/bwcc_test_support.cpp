@@ -9,8 +9,8 @@
 #include <algorithm>
 
 #include "bwcc.h"
-#include "window_probe.h"
 #include "window_class.h"
+#include "window_probe.h"
 
 void RegisterMainWindowClass() {
   WNDCLASS existing;

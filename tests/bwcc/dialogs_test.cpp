@@ -11,8 +11,8 @@
 #include "bwcc_test_support.h"
 #include "control_library.h"
 #include "owl/file_dialog_ids.h"
-#include "window_probe.h"
 #include "tab_stops.h"
+#include "window_probe.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "bwcc.h"
 #include "bwcc_test_support.h"
 #include "control_library.h"
-#include "window_probe.h"
 #include "window_class.h"
+#include "window_probe.h"
 
 namespace {
 

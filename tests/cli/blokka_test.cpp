@@ -69,93 +69,87 @@ TEST_P(ResultTest, ReportsAndLeaves) {
   EXPECT_EQ(dir.Read("in.txt"), row.input);
 }
 
-INSTANTIATE_TEST_SUITE_P(Blokka, ResultTest,
-                         testing::Values(ResultRow{"copies_short_lines",
-                                                   SHORT_TEXT,
-                                                   {"in.txt"},
-                                                   0,
-                                                   "",
-                                                   "in.blk",
-                                                   OutputLeft::EXACT,
-                                                   SHORT_BLOCK},
-                                         ResultRow{"joins_paragraph",
-                                                   PARAGRAPH_TEXT,
-                                                   {"in.txt"},
-                                                   0,
-                                                   "",
-                                                   "in.blk",
-                                                   OutputLeft::EXACT,
-                                                   PARAGRAPH_BLOCK},
-                                         ResultRow{"survives_nul_bytes",
-                                                   std::string("one\0two\nthree\0\0four\n\0", 21),
-                                                   {"in.txt"},
-                                                   0,
-                                                   "",
-                                                   "in.blk",
-                                                   OutputLeft::SOME},
-                                         ResultRow{"missing_input",
-                                                   SHORT_TEXT,
-                                                   {"missing.txt"},
-                                                   1,
-                                                   "blokka: missing.txt: Cannot open input file "
-                                                   "(No such file or directory).\n",
-                                                   "missing.blk",
-                                                   OutputLeft::NONE},
-                                         ResultRow{"directory_input",
-                                                   SHORT_TEXT,
-                                                   {"sub.d"},
-                                                   1,
-                                                   "blokka: sub.d: Cannot open input file "
-                                                   "(Is a directory).\n",
-                                                   "sub.blk",
-                                                   OutputLeft::NONE},
-                                         ResultRow{
-                                             "output_in_missing_directory",
-                                             SHORT_TEXT,
-                                             {"-o", "none/out.blk", "in.txt"},
-                                             2,
-                                             "blokka: none/out.blk: Cannot open output file "
-                                             "(No such file or directory).\n",
-                                             "none",
-                                             OutputLeft::NONE},
-                                         ResultRow{"output_is_directory",
-                                                   SHORT_TEXT,
-                                                   {"-o", "sub.d", "in.txt"},
-                                                   2,
-                                                   "blokka: sub.d: Cannot open output file "
-                                                   "(Is a directory).\n",
-                                                   "sub.d/in.blk",
-                                                   OutputLeft::NONE},
-                                         ResultRow{"lines_too_long",
-                                                   std::string(100000, 'x') + "\n",
-                                                   {"in.txt"},
-                                                   3,
-                                                   "blokka: in.txt: " + LINES_TOO_LONG_TEXT + "\n",
-                                                   "in.blk",
-                                                   OutputLeft::NONE},
-                                         ResultRow{"empty_input",
-                                                   "",
-                                                   {"in.txt"},
-                                                   0,
-                                                   "",
-                                                   "in.blk",
-                                                   OutputLeft::EMPTY},
-                                         ResultRow{"input_starting_with_ctrl_z",
-                                                   "\x1A" + SHORT_TEXT,
-                                                   {"in.txt"},
-                                                   0,
-                                                   "",
-                                                   "in.blk",
-                                                   OutputLeft::EMPTY},
-                                         ResultRow{"missing_input_reported_before_output",
-                                                   SHORT_TEXT,
-                                                   {"in.blk"},
-                                                   1,
-                                                   "blokka: in.blk: Cannot open input file "
-                                                   "(No such file or directory).\n",
-                                                   "in.blk",
-                                                   OutputLeft::NONE}),
-                         RowName<ResultRow>);
+INSTANTIATE_TEST_SUITE_P(
+    Blokka, ResultTest,
+    testing::Values(ResultRow{"copies_short_lines",
+                              SHORT_TEXT,
+                              {"in.txt"},
+                              0,
+                              "",
+                              "in.blk",
+                              OutputLeft::EXACT,
+                              SHORT_BLOCK},
+                    ResultRow{"joins_paragraph",
+                              PARAGRAPH_TEXT,
+                              {"in.txt"},
+                              0,
+                              "",
+                              "in.blk",
+                              OutputLeft::EXACT,
+                              PARAGRAPH_BLOCK},
+                    ResultRow{"survives_nul_bytes",
+                              std::string("one\0two\nthree\0\0four\n\0", 21),
+                              {"in.txt"},
+                              0,
+                              "",
+                              "in.blk",
+                              OutputLeft::SOME},
+                    ResultRow{"missing_input",
+                              SHORT_TEXT,
+                              {"missing.txt"},
+                              1,
+                              "blokka: missing.txt: Cannot open input file "
+                              "(No such file or directory).\n",
+                              "missing.blk",
+                              OutputLeft::NONE},
+                    ResultRow{"directory_input",
+                              SHORT_TEXT,
+                              {"sub.d"},
+                              1,
+                              "blokka: sub.d: Cannot open input file "
+                              "(Is a directory).\n",
+                              "sub.blk",
+                              OutputLeft::NONE},
+                    ResultRow{"output_in_missing_directory",
+                              SHORT_TEXT,
+                              {"-o", "none/out.blk", "in.txt"},
+                              2,
+                              "blokka: none/out.blk: Cannot open output file "
+                              "(No such file or directory).\n",
+                              "none",
+                              OutputLeft::NONE},
+                    ResultRow{"output_is_directory",
+                              SHORT_TEXT,
+                              {"-o", "sub.d", "in.txt"},
+                              2,
+                              "blokka: sub.d: Cannot open output file "
+                              "(Is a directory).\n",
+                              "sub.d/in.blk",
+                              OutputLeft::NONE},
+                    ResultRow{"lines_too_long",
+                              std::string(100000, 'x') + "\n",
+                              {"in.txt"},
+                              3,
+                              "blokka: in.txt: " + LINES_TOO_LONG_TEXT + "\n",
+                              "in.blk",
+                              OutputLeft::NONE},
+                    ResultRow{"empty_input", "", {"in.txt"}, 0, "", "in.blk", OutputLeft::EMPTY},
+                    ResultRow{"input_starting_with_ctrl_z",
+                              "\x1A" + SHORT_TEXT,
+                              {"in.txt"},
+                              0,
+                              "",
+                              "in.blk",
+                              OutputLeft::EMPTY},
+                    ResultRow{"missing_input_reported_before_output",
+                              SHORT_TEXT,
+                              {"in.blk"},
+                              1,
+                              "blokka: in.blk: Cannot open input file "
+                              "(No such file or directory).\n",
+                              "in.blk",
+                              OutputLeft::NONE}),
+    RowName<ResultRow>);
 
 // ---- Where a line of more than 923 characters stops the run: only where a line of its own or
 // a paragraph would begin with it. Inside a paragraph it is joined, as the last line copied;
@@ -231,7 +225,8 @@ TEST_F(BlokkaTest, WriteErrorOnDeviceLeavesDevice) {
   dir.Write("in.txt", SHORT_TEXT);
   CommandRun run = RunBlokka(dir.Root(), {"-o", "/dev/full", "in.txt"});
   EXPECT_EQ(run.status, 5);
-  EXPECT_EQ(run.err, "blokka: /dev/full: Error in writing output file (No space left on device).\n");
+  EXPECT_EQ(run.err,
+            "blokka: /dev/full: Error in writing output file (No space left on device).\n");
   struct stat st;
   ASSERT_EQ(stat("/dev/full", &st), 0);
   EXPECT_TRUE(S_ISCHR(st.st_mode));
@@ -351,15 +346,15 @@ TEST_P(OutputNameTest, DerivesOutput) {
 
 INSTANTIATE_TEST_SUITE_P(
     Blokka, OutputNameTest,
-    testing::Values(OutputNameRow{"replaces_extension", "notes.txt", "notes.blk"},
-                    OutputNameRow{"replaces_last_extension_only", "dir.d/ch.1.txt", "dir.d/ch.1.blk"},
-                    OutputNameRow{"keeps_hidden_name", ".profile", ".profile.blk"},
-                    OutputNameRow{"appends_to_plain_name", "README", "README.blk"},
-                    OutputNameRow{"drops_trailing_dot", "a.", "a.blk"},
-                    OutputNameRow{"keeps_leading_dots", "..x.y", "..x.blk"},
-                    OutputNameRow{"keeps_dots_only_name", "...", "....blk"},
-                    OutputNameRow{"keeps_case_in_absolute_path", "abs/Notes.TXT", "abs/Notes.blk",
-                                  true}),
+    testing::Values(
+        OutputNameRow{"replaces_extension", "notes.txt", "notes.blk"},
+        OutputNameRow{"replaces_last_extension_only", "dir.d/ch.1.txt", "dir.d/ch.1.blk"},
+        OutputNameRow{"keeps_hidden_name", ".profile", ".profile.blk"},
+        OutputNameRow{"appends_to_plain_name", "README", "README.blk"},
+        OutputNameRow{"drops_trailing_dot", "a.", "a.blk"},
+        OutputNameRow{"keeps_leading_dots", "..x.y", "..x.blk"},
+        OutputNameRow{"keeps_dots_only_name", "...", "....blk"},
+        OutputNameRow{"keeps_case_in_absolute_path", "abs/Notes.TXT", "abs/Notes.blk", true}),
     RowName<OutputNameRow>);
 
 // ---- Standard input and output, and -o.
@@ -409,24 +404,32 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The reformatting options reach the engine, alone and together.
 TEST_F(BlokkaTest, ReformattingOptionsShapeTheOutput) {
-  const std::string list = "a list item that is fifty-five characters long, or so\n"
-                           "and another one, of fifty-six characters, just the same\n";
+  const std::string list =
+      "a list item that is fifty-five characters long, or so\n"
+      "and another one, of fifty-six characters, just the same\n";
   const std::string url = "see https://example.org/" + std::string(1000, 'x') + "\n";
-  const std::string para = "A paragraph of long lines, with a word that is hyph-\n"
-                           "enated at the end of the first of its two long lines.\n\n";
+  const std::string para =
+      "A paragraph of long lines, with a word that is hyph-\n"
+      "enated at the end of the first of its two long lines.\n\n";
   struct Row {
     std::vector<std::string> args;
     std::string input;
     std::string out;
     int status;
   } rows[] = {
-      {{"-u"}, list, "a list item that is fifty-five characters long, or so and another one, "
-                     "of fifty-six characters, just the same\n", 0},
+      {{"-u"},
+       list,
+       "a list item that is fifty-five characters long, or so and another one, "
+       "of fifty-six characters, just the same\n",
+       0},
       {{"-u", "--short=60"}, list, list, 0},
       {{"-u"}, url + list, "", 3},
       {{"-u", "--keep-long", "--short", "60"}, url + list, url + list, 0},
-      {{"--join-hyphens"}, para, "A paragraph of long lines, with a word that is hyphenated at "
-                                 "the end of the first of its two long lines.\r\n\r\n", 0},
+      {{"--join-hyphens"},
+       para,
+       "A paragraph of long lines, with a word that is hyphenated at "
+       "the end of the first of its two long lines.\r\n\r\n",
+       0},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(testing::PrintToString(row.args));
@@ -477,9 +480,11 @@ TEST_F(BlokkaTest, SeveralInputsAllRunFirstFailureCounts) {
   EXPECT_EQ(run.status, 3);
   EXPECT_EQ(run.err,
             "blokka: first.txt: Reformatting finished.\n"
-            "blokka: long.txt: " + LINES_TOO_LONG_TEXT + "\n"
-            "blokka: missing.txt: Cannot open input file (No such file or directory).\n"
-            "blokka: last.txt: Reformatting finished.\n");
+            "blokka: long.txt: " +
+                LINES_TOO_LONG_TEXT +
+                "\n"
+                "blokka: missing.txt: Cannot open input file (No such file or directory).\n"
+                "blokka: last.txt: Reformatting finished.\n");
   EXPECT_EQ(dir.Read("first.blk"), SHORT_BLOCK);
   EXPECT_EQ(dir.Read("last.blk"), PARAGRAPH_BLOCK);
 }
@@ -589,13 +594,8 @@ TEST_P(CommandLineTest, ParsesAsGiven) {
 INSTANTIATE_TEST_SUITE_P(
     Blokka, CommandLineTest,
     testing::Values(
-        CommandLineRow{"help",
-                       {"--help"},
-                       0,
-                       "Usage: blokka [OPTION]... [INPUT]...\n",
-                       "",
-                       nullptr,
-                       true},
+        CommandLineRow{
+            "help", {"--help"}, 0, "Usage: blokka [OPTION]... [INPUT]...\n", "", nullptr, true},
         CommandLineRow{"version",
                        {"--version"},
                        0,
@@ -713,30 +713,30 @@ INSTANTIATE_TEST_SUITE_P(
                        64,
                        "",
                        "blokka: option '-o' needs an argument\n" + USAGE_HINT},
-        CommandLineRow{"short_limit_zero",
-                       {"--short=0", "in.txt"},
-                       64,
-                       "",
-                       "blokka: invalid short-line limit '0': give a number from 1 to 900\n" +
-                           USAGE_HINT},
-        CommandLineRow{"short_limit_too_large",
-                       {"--short=901", "in.txt"},
-                       64,
-                       "",
-                       "blokka: invalid short-line limit '901': give a number from 1 to 900\n" +
-                           USAGE_HINT},
-        CommandLineRow{"short_limit_not_a_number",
-                       {"--short", "6O", "in.txt"},
-                       64,
-                       "",
-                       "blokka: invalid short-line limit '6O': give a number from 1 to 900\n" +
-                           USAGE_HINT},
-        CommandLineRow{"short_limit_empty",
-                       {"--short=", "in.txt"},
-                       64,
-                       "",
-                       "blokka: invalid short-line limit '': give a number from 1 to 900\n" +
-                           USAGE_HINT},
+        CommandLineRow{
+            "short_limit_zero",
+            {"--short=0", "in.txt"},
+            64,
+            "",
+            "blokka: invalid short-line limit '0': give a number from 1 to 900\n" + USAGE_HINT},
+        CommandLineRow{
+            "short_limit_too_large",
+            {"--short=901", "in.txt"},
+            64,
+            "",
+            "blokka: invalid short-line limit '901': give a number from 1 to 900\n" + USAGE_HINT},
+        CommandLineRow{
+            "short_limit_not_a_number",
+            {"--short", "6O", "in.txt"},
+            64,
+            "",
+            "blokka: invalid short-line limit '6O': give a number from 1 to 900\n" + USAGE_HINT},
+        CommandLineRow{
+            "short_limit_empty",
+            {"--short=", "in.txt"},
+            64,
+            "",
+            "blokka: invalid short-line limit '': give a number from 1 to 900\n" + USAGE_HINT},
         CommandLineRow{"short_limit_without_value",
                        {"in.txt", "--short"},
                        64,

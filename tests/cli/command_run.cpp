@@ -165,9 +165,13 @@ RunningBlokka::~RunningBlokka() {
   }
 }
 
-void RunningBlokka::Feed(const std::string& bytes) { WriteAll(feed_, bytes); }
+void RunningBlokka::Feed(const std::string& bytes) {
+  WriteAll(feed_, bytes);
+}
 
-void RunningBlokka::Signal(int number) { kill(started_.pid, number); }
+void RunningBlokka::Signal(int number) {
+  kill(started_.pid, number);
+}
 
 CommandRun RunningBlokka::Finish() {
   if (feed_ >= 0) close(feed_);

@@ -15,9 +15,9 @@ struct CommandRun {
 };
 
 struct ChildSetup {
-  std::string input;      // standard input's bytes, unless inputFd is given
-  int inputFd = -1;       // a descriptor to be standard input instead
-  int outputFd = -1;      // a descriptor to be standard output instead of the captured one
+  std::string input;  // standard input's bytes, unless inputFd is given
+  int inputFd = -1;   // a descriptor to be standard input instead
+  int outputFd = -1;  // a descriptor to be standard output instead of the captured one
   // Start the command without the capabilities (root's among them) that read any file and
   // search any folder, as the same user, so that mode bits bind it wherever the test lies.
   bool withoutFileOverride = false;

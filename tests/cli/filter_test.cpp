@@ -161,13 +161,16 @@ TEST_P(OutputNamedTwice, RefusesTheLaterInput) {
 
 INSTANTIATE_TEST_SUITE_P(
     Blokka, OutputNamedTwice,
-    testing::Values(
-        TwiceRow{"two_extensions", {"-f", "ch.txt", "ch.md"},
-                 "blokka: ch.blk: Output file is the output of an earlier input.\n"},
-        TwiceRow{"same_input_twice", {"-f", "ch.txt", "ch.txt"},
-                 "blokka: ch.blk: Output file is the output of an earlier input.\n"},
-        TwiceRow{"another_path_to_it", {"-f", "ch.txt", "sub/../ch.md"},
-                 "blokka: sub/../ch.blk: Output file is the output of an earlier input.\n"}),
+    testing::Values(TwiceRow{"two_extensions",
+                             {"-f", "ch.txt", "ch.md"},
+                             "blokka: ch.blk: Output file is the output of an earlier input.\n"},
+                    TwiceRow{"same_input_twice",
+                             {"-f", "ch.txt", "ch.txt"},
+                             "blokka: ch.blk: Output file is the output of an earlier input.\n"},
+                    TwiceRow{
+                        "another_path_to_it",
+                        {"-f", "ch.txt", "sub/../ch.md"},
+                        "blokka: sub/../ch.blk: Output file is the output of an earlier input.\n"}),
     [](const testing::TestParamInfo<TwiceRow>& row) { return std::string(row.param.name); });
 
 TEST_F(FilterTest, NoInputReadsStandardInput) {
@@ -220,13 +223,12 @@ TEST_P(UnixOption, WritesLfLineEnds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Blokka, UnixOption,
-    testing::Values(
-        UnixRow{"short_lines", SHORT_TEXT, "one two\nthree four\n"},
-        UnixRow{"crlf_input", "one two\r\nthree four\r\n", "one two\nthree four\n"},
-        UnixRow{"paragraph_at_end_ends_its_line",
-                PARAGRAPH_LINES[0] + "\n" + PARAGRAPH_LINES[1],
-                PARAGRAPH_LINES[0] + " " + PARAGRAPH_LINES[1] + "\n"},
-        UnixRow{"empty_stays_empty", "", ""}),
+    testing::Values(UnixRow{"short_lines", SHORT_TEXT, "one two\nthree four\n"},
+                    UnixRow{"crlf_input", "one two\r\nthree four\r\n", "one two\nthree four\n"},
+                    UnixRow{"paragraph_at_end_ends_its_line",
+                            PARAGRAPH_LINES[0] + "\n" + PARAGRAPH_LINES[1],
+                            PARAGRAPH_LINES[0] + " " + PARAGRAPH_LINES[1] + "\n"},
+                    UnixRow{"empty_stays_empty", "", ""}),
     [](const testing::TestParamInfo<UnixRow>& row) { return std::string(row.param.name); });
 
 }  // namespace

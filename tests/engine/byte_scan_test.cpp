@@ -16,12 +16,16 @@
 #include <vector>
 
 // For gtest's messages about the parameterized tests: the flavour's name, not its bytes.
-void PrintTo(const ScanFlavour& flavour, std::ostream* out) { *out << flavour.name; }
+void PrintTo(const ScanFlavour& flavour, std::ostream* out) {
+  *out << flavour.name;
+}
 
 namespace {
 
 // byte_scan.h lists the plain flavour first.
-const ByteScans& Plain() { return ScanFlavours().front().scans; }
+const ByteScans& Plain() {
+  return ScanFlavours().front().scans;
+}
 
 // src[0, n) and its slack, in a buffer of exactly that size, so that ASan reports any read
 // past the slack. The slack repeats the text's bytes past n, then holds newlines.
@@ -96,8 +100,7 @@ void ExpectSameAsPlain(const ByteScans& fast, const std::vector<char>& src, size
   const size_t span = n - first;
   std::vector<char> fastWords(span + SCAN_SLACK), plainWords(span + SCAN_SLACK);
   const size_t count = plain.copyWordsSingleSpaced(plainWords.data(), src.data() + first, span);
-  EXPECT_EQ(fast.copyWordsSingleSpaced(fastWords.data(), src.data() + first, span), count)
-      << label;
+  EXPECT_EQ(fast.copyWordsSingleSpaced(fastWords.data(), src.data() + first, span), count) << label;
   EXPECT_EQ(std::string_view(fastWords.data(), count), std::string_view(plainWords.data(), count))
       << label;
   // Single-spaced words are what the word output looks for the last space in.
@@ -139,15 +142,16 @@ std::vector<EdgeCase> EdgeCases() {
       // Sequences of 2, 3 and 4 bytes across the edges of 16, 32 and 64 bytes, well-formed and
       // not; every prefix cuts them at n, with their other bytes in the slack.
       {"letters_across_edges", std::string(15, 'a') + "\xD0\xB6" + std::string(13, 'b') +
-                                   "\xE6\x97\xA5" + std::string(29, 'c') +
-                                   "\xF0\x9F\x98\x80\n" + std::string(60, 'd') + "\xD0\xB6"},
-      {"faults_across_edges", std::string(14, 'a') + "\xC0\x80\xE0\x80\x80" +
-                                  std::string(11, 'b') + "\xED\xA0\x80\xF4\x90\x80\x80" +
-                                  std::string(26, 'c') + "\xF0\x80\x80\x80\xF5\xFF\xE6\x97x" +
-                                  std::string(20, 'd') + "\xB6\xB6\xF4\x8F\xBF\xBF"},
-      {"all_letters", "\xD0\x96\xD0\xB6\xC3\xA4 \xE2\x82\xAC\xE6\x97\xA5\xF0\x9F\x98\x80 "
-                      "\xD0\x96\xD0\xB6\xC3\xA4 \xE2\x82\xAC\xE6\x97\xA5\xF0\x9F\x98\x80 "
-                      "\xD0\x96\xD0\xB6\xC3\xA4 \xE2\x82\xAC\xE6\x97\xA5\xF0\x9F\x98\x80\n"},
+                                   "\xE6\x97\xA5" + std::string(29, 'c') + "\xF0\x9F\x98\x80\n" +
+                                   std::string(60, 'd') + "\xD0\xB6"},
+      {"faults_across_edges", std::string(14, 'a') + "\xC0\x80\xE0\x80\x80" + std::string(11, 'b') +
+                                  "\xED\xA0\x80\xF4\x90\x80\x80" + std::string(26, 'c') +
+                                  "\xF0\x80\x80\x80\xF5\xFF\xE6\x97x" + std::string(20, 'd') +
+                                  "\xB6\xB6\xF4\x8F\xBF\xBF"},
+      {"all_letters",
+       "\xD0\x96\xD0\xB6\xC3\xA4 \xE2\x82\xAC\xE6\x97\xA5\xF0\x9F\x98\x80 "
+       "\xD0\x96\xD0\xB6\xC3\xA4 \xE2\x82\xAC\xE6\x97\xA5\xF0\x9F\x98\x80 "
+       "\xD0\x96\xD0\xB6\xC3\xA4 \xE2\x82\xAC\xE6\x97\xA5\xF0\x9F\x98\x80\n"},
   };
 }
 
@@ -163,7 +167,10 @@ TEST(PlainScans, CharacterCountFollowsTheRule) {
       {"two bytes", "\xD0\xB6\xC2\x80\xDF\xBF", 3},
       {"three bytes", "\xE6\x97\xA5\xE0\xA0\x80\xED\x9F\xBF\xEF\xBF\xBF", 4},
       {"four bytes", "\xF0\x9F\x98\x80\xF0\x90\x80\x80\xF4\x8F\xBF\xBF", 3},
-      {"lone lead", "\xD0" "a\xE6\x97x\xF0\x9F\x98", 8},
+      {"lone lead",
+       "\xD0"
+       "a\xE6\x97x\xF0\x9F\x98",
+       8},
       {"lone continuation bytes", "\x80\xBF\xB6", 3},
       {"overlong", "\xC0\x80\xC1\xBF\xE0\x80\x80\xE0\x9F\xBF\xF0\x80\x80\x80", 14},
       {"surrogate", "\xED\xA0\x80\xED\xBF\xBF", 6},
@@ -197,9 +204,8 @@ class GeneratedText {
   std::vector<char> Next() {
     static constexpr char ALPHABET[] = {'a',    'b',    ' ',    '\n',   '\r',   '\0',   '\t',
                                         '\x0b', '\x0c', '\x08', '\x0e', '\x1f', '\x80', '\xff'};
-    static const char* const LETTERS[] = {"\xD0\xB6", "\xC3\xA4", "\xE6\x97\xA5",
-                                          "\xED\x9F\xBF", "\xF0\x9F\x98\x80",
-                                          "\xF4\x8F\xBF\xBF"};
+    static const char* const LETTERS[] = {"\xD0\xB6",     "\xC3\xA4",         "\xE6\x97\xA5",
+                                          "\xED\x9F\xBF", "\xF0\x9F\x98\x80", "\xF4\x8F\xBF\xBF"};
     std::discrete_distribution<int> pick({30, 20, 15, 10, 8, 1, 2, 1, 1, 1, 1, 1, 1, 1});
     std::uniform_int_distribution<size_t> length(0, 300);
     const bool letters = random_() % 2 == 0;

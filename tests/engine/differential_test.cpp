@@ -39,9 +39,8 @@ struct Piece {
   int characters;
 };
 
-const Piece LETTERS[] = {{"\xD0\xB6", 1},         {"\xC3\xA4", 1},
-                         {"\xE6\x97\xA5", 1},     {"\xE2\x82\xAC", 1},
-                         {"\xF0\x9F\x98\x80", 1}, {"\xF4\x8F\xBF\xBF", 1}};
+const Piece LETTERS[] = {{"\xD0\xB6", 1},     {"\xC3\xA4", 1},         {"\xE6\x97\xA5", 1},
+                         {"\xE2\x82\xAC", 1}, {"\xF0\x9F\x98\x80", 1}, {"\xF4\x8F\xBF\xBF", 1}};
 const Piece MALFORMED[] = {{"\xD0", 1},
                            {"\xE6\x97", 2},
                            {"\xF0\x9F\x98", 3},
@@ -59,7 +58,8 @@ const Piece MALFORMED[] = {{"\xD0", 1},
 Piece Letter(Dice& dice, Script script) {
   const Piece ascii{std::string(1, static_cast<char>('a' + dice.Below(26))), 1};
   switch (script) {
-    case Script::ASCII: return ascii;
+    case Script::ASCII:
+      return ascii;
     case Script::EIGHT_BIT:
       return dice.OneIn(40) ? Piece{std::string(1, static_cast<char>(0x80 + dice.Below(128))), 1}
                             : ascii;
@@ -96,21 +96,47 @@ std::string WordsOf(Dice& dice, Script script, int length) {
 
 // Line ends around a hyphen, and line starts that may follow one: letters of one to four bytes
 // in either case, a letter without case, digits, punctuation, a malformed byte.
-const char* const HYPHEN_ENDS[] = {"-", "a-", "Z-", "9-", "--", ".-", "\xC3\xA9-", "\xD0\x96-",
-                                   "\xE6\x97\xA5-", "\xF0\x9D\x90\x9A-", "\xA9-", "a- ", "a-\r"};
-const char* const LINE_STARTS[] = {"ated", "Ated", "9th", "\xC3\xA9t\xC3\xA9", "\xC3\x89t\xC3\xA9",
-                                   "\xD0\xB6\xD0\xB0\xD1\x80", "\xE6\x97\xA5",
-                                   "\xF0\x9D\x90\x9A" "a", "\xC3", "(and", "-x", "\xC3\x9F"};
+const char* const HYPHEN_ENDS[] = {"-",
+                                   "a-",
+                                   "Z-",
+                                   "9-",
+                                   "--",
+                                   ".-",
+                                   "\xC3\xA9-",
+                                   "\xD0\x96-",
+                                   "\xE6\x97\xA5-",
+                                   "\xF0\x9D\x90\x9A-",
+                                   "\xA9-",
+                                   "a- ",
+                                   "a-\r"};
+const char* const LINE_STARTS[] = {"ated",
+                                   "Ated",
+                                   "9th",
+                                   "\xC3\xA9t\xC3\xA9",
+                                   "\xC3\x89t\xC3\xA9",
+                                   "\xD0\xB6\xD0\xB0\xD1\x80",
+                                   "\xE6\x97\xA5",
+                                   "\xF0\x9D\x90\x9A"
+                                   "a",
+                                   "\xC3",
+                                   "(and",
+                                   "-x",
+                                   "\xC3\x9F"};
 
 int LineLength(Dice& dice, bool huge) {
   int pick = dice.Below(8);
   if (!huge && (pick == 2 || pick == 3)) pick = 4;
   switch (pick) {
-    case 0: return dice.Below(10);
-    case 1: return 45 + dice.Below(10);
-    case 2: return 919 + dice.Below(10);
-    case 3: return dice.OneIn(3) ? 1018 + dice.Below(10) : 1024 + dice.Below(1200);
-    default: return 20 + dice.Below(80);
+    case 0:
+      return dice.Below(10);
+    case 1:
+      return 45 + dice.Below(10);
+    case 2:
+      return 919 + dice.Below(10);
+    case 3:
+      return dice.OneIn(3) ? 1018 + dice.Below(10) : 1024 + dice.Below(1200);
+    default:
+      return 20 + dice.Below(80);
   }
 }
 
@@ -122,9 +148,14 @@ std::string Document(Dice& dice, bool huge) {
   const Script script = static_cast<Script>(dice.Below(3));
   for (int i = 0; i < lines; ++i) {
     switch (dice.Below(12)) {
-      case 0: break;
-      case 1: doc += std::string(static_cast<size_t>(1 + dice.Below(4)), ' '); break;
-      case 2: doc += "\t\t"; break;
+      case 0:
+        break;
+      case 1:
+        doc += std::string(static_cast<size_t>(1 + dice.Below(4)), ' ');
+        break;
+      case 2:
+        doc += "\t\t";
+        break;
       default:
         if (dice.OneIn(4)) doc += std::string(static_cast<size_t>(1 + dice.Below(6)), ' ');
         if (dice.OneIn(4)) doc += LINE_STARTS[dice.Below(std::size(LINE_STARTS))];
@@ -163,7 +194,8 @@ ReformatOptions RandomOptions(Dice& dice) {
 }
 
 void ExpectSameAsModel(const std::string& input, ReformatOptions options = {}) {
-  SCOPED_TRACE("short " + std::to_string(options.shortLineLimit) + (options.keepLongLines ? ", keep long" : "") +
+  SCOPED_TRACE("short " + std::to_string(options.shortLineLimit) +
+               (options.keepLongLines ? ", keep long" : "") +
                (options.joinHyphens ? ", join hyphens" : ""));
   LiteralResult expected = LiteralReformat(input, options);
   for (auto run : {ReformatInMemory, ReformatThroughInterface}) {
@@ -243,10 +275,17 @@ TEST(Differential, KeptLongLinesInPiecesMatchModel) {
       const int pieceEnd = 1023 * (1 + dice.Below(2));
       int spaces = 0;
       switch (dice.Below(4)) {
-        case 0: break;
-        case 1: spaces = pieceEnd < length ? length - pieceEnd + 1 + dice.Below(3) : 1; break;
-        case 2: spaces = 1 + dice.Below(5); break;
-        default: spaces = dice.Below(length); break;
+        case 0:
+          break;
+        case 1:
+          spaces = pieceEnd < length ? length - pieceEnd + 1 + dice.Below(3) : 1;
+          break;
+        case 2:
+          spaces = 1 + dice.Below(5);
+          break;
+        default:
+          spaces = dice.Below(length);
+          break;
       }
       std::string line =
           WordsOf(dice, script, length - spaces) + std::string(static_cast<size_t>(spaces), ' ');
@@ -256,8 +295,8 @@ TEST(Differential, KeptLongLinesInPiecesMatchModel) {
         line.insert(std::min(static_cast<size_t>(at[dice.Below(std::size(at))]), line.size()), 1,
                     '\0');
       }
-      const std::string input = before[dice.Below(std::size(before))] + line +
-                                after[dice.Below(std::size(after))];
+      const std::string input =
+          before[dice.Below(std::size(before))] + line + after[dice.Below(std::size(after))];
       ReformatOptions options{.keepLongLines = true};
       options.shortLineLimit = dice.OneIn(3) ? 1 : dice.OneIn(2) ? 49 : 900;
       options.joinHyphens = dice.OneIn(2);
@@ -278,7 +317,8 @@ TEST(Differential, LargeDocumentMatchesModel) {
     doc += part;
   }
   ExpectSameAsModel(doc);
-  ExpectSameAsModel(doc, ReformatOptions{.shortLineLimit = 70, .keepLongLines = true, .joinHyphens = true});
+  ExpectSameAsModel(
+      doc, ReformatOptions{.shortLineLimit = 70, .keepLongLines = true, .joinHyphens = true});
 }
 
 }  // namespace

@@ -61,8 +61,9 @@ TEST_F(Files, SameFileUnderAnotherNameIsRefusedUntouched) {
     const char* what;
     std::string path;
   };
-  for (const Name& other : {Name{"symlink", dir_.File("link.txt")}, Name{"hard link", dir_.File("hard.txt")},
-                            Name{"relative", "in.txt"}, Name{"dotted", dir_.Path() + "/./sub/../in.txt"}}) {
+  for (const Name& other :
+       {Name{"symlink", dir_.File("link.txt")}, Name{"hard link", dir_.File("hard.txt")},
+        Name{"relative", "in.txt"}, Name{"dotted", dir_.Path() + "/./sub/../in.txt"}}) {
     SCOPED_TRACE(other.what);
     EXPECT_TRUE(NameSameFile(In().c_str(), other.path.c_str()));
     EXPECT_EQ(Run(In(), other.path), RF_CANT_OPEN_OUTPUT);
@@ -181,7 +182,9 @@ struct ReportCase {
   OutputFate fate;
 };
 
-void PrintTo(const ReportCase& row, std::ostream* os) { *os << row.name; }
+void PrintTo(const ReportCase& row, std::ostream* os) {
+  *os << row.name;
+}
 
 class RunReports : public testing::TestWithParam<ReportCase> {
  protected:
@@ -202,21 +205,20 @@ TEST_P(RunReports, TellReasonAndFate) {
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, RunReports,
-    testing::Values(
-        ReportCase{"missing_input", "missing.txt", "out.blk", "", RF_CANT_OPEN_INPUT, ENOENT,
-                   OutputFate::KEPT},
-        ReportCase{"directory_input", ".", "out.blk", "", RF_CANT_OPEN_INPUT, EISDIR,
-                   OutputFate::KEPT},
-        ReportCase{"output_in_missing_folder", "in.txt", "nowhere/out.blk", PARAGRAPH,
-                   RF_CANT_OPEN_OUTPUT, ENOENT, OutputFate::KEPT},
-        ReportCase{"full_device_is_never_deleted", "in.txt", "/dev/full", PARAGRAPH,
-                   RF_WRITE_ERROR, ENOSPC, OutputFate::KEPT},
-        ReportCase{"too_long_lines_delete_the_output", "in.txt", "out.blk",
-                   Words(990) + "\nx\n", RF_LINES_TOO_LONG, 0, OutputFate::DELETED},
-        ReportCase{"success_tells_nothing", "in.txt", "out.blk", PARAGRAPH, RF_DONE, 0,
-                   OutputFate::KEPT},
-        ReportCase{"empty_input_is_no_error", "in.txt", "out.blk", "", RF_EMPTY_INPUT, 0,
-                   OutputFate::KEPT}),
+    testing::Values(ReportCase{"missing_input", "missing.txt", "out.blk", "", RF_CANT_OPEN_INPUT,
+                               ENOENT, OutputFate::KEPT},
+                    ReportCase{"directory_input", ".", "out.blk", "", RF_CANT_OPEN_INPUT, EISDIR,
+                               OutputFate::KEPT},
+                    ReportCase{"output_in_missing_folder", "in.txt", "nowhere/out.blk", PARAGRAPH,
+                               RF_CANT_OPEN_OUTPUT, ENOENT, OutputFate::KEPT},
+                    ReportCase{"full_device_is_never_deleted", "in.txt", "/dev/full", PARAGRAPH,
+                               RF_WRITE_ERROR, ENOSPC, OutputFate::KEPT},
+                    ReportCase{"too_long_lines_delete_the_output", "in.txt", "out.blk",
+                               Words(990) + "\nx\n", RF_LINES_TOO_LONG, 0, OutputFate::DELETED},
+                    ReportCase{"success_tells_nothing", "in.txt", "out.blk", PARAGRAPH, RF_DONE, 0,
+                               OutputFate::KEPT},
+                    ReportCase{"empty_input_is_no_error", "in.txt", "out.blk", "", RF_EMPTY_INPUT,
+                               0, OutputFate::KEPT}),
     [](const testing::TestParamInfo<ReportCase>& row) { return std::string(row.param.name); });
 
 // In a folder where files may be added but not removed (append-only), the incomplete output

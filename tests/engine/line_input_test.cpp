@@ -26,7 +26,9 @@ struct TrimCase {
   int result;
 };
 
-void PrintTo(const TrimCase& row, std::ostream* os) { *os << row.name; }
+void PrintTo(const TrimCase& row, std::ostream* os) {
+  *os << row.name;
+}
 
 class TrimLineEndTable : public testing::TestWithParam<TrimCase> {};
 
@@ -43,8 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
     Lines, TrimLineEndTable,
     testing::Values(TrimCase{"three_letters_three_spaces", "abc   \n", "abc\n", 1},
                     TrimCase{"spaces_only_become_lone_newline", "   \n", "\n", 0},
-                    TrimCase{"lone_newline", "\n", "\n", 0},
-                    TrimCase{"empty_string", "", "", 0},
+                    TrimCase{"lone_newline", "\n", "\n", 0}, TrimCase{"empty_string", "", "", 0},
                     TrimCase{"unterminated_keeps_spaces", "abc   ", "abc   ", 0},
                     TrimCase{"tab_before_newline_stays", "abc\t\n", "abc\t\n", 1},
                     TrimCase{"leading_spaces_stay", "   abc\n", "   abc\n", 1},
@@ -101,7 +102,9 @@ struct ReadCase {
   int64_t position;
 };
 
-void PrintTo(const ReadCase& row, std::ostream* os) { *os << row.name; }
+void PrintTo(const ReadCase& row, std::ostream* os) {
+  *os << row.name;
+}
 
 class LineReaderTable : public testing::TestWithParam<ReadCase> {};
 
@@ -123,26 +126,42 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"crlf_then_unterminated", "one\r\ntwo", {"one\n", "two"}, 8},
         ReadCase{"cr_inside_line", "a\rb\r\n", {"ab\n"}, 5},
         ReadCase{"ctrl_z_stops_before_itself", "one\r\n\x1Atwo\r\n", {"one\n"}, 5},
-        ReadCase{"ctrl_z_first", "\x1A" "abc\n", {}, 0},
-        ReadCase{"empty", "", {}, 0},
-        ReadCase{"crs_only", "\r\r\r", {}, 3},
+        ReadCase{"ctrl_z_first",
+                 "\x1A"
+                 "abc\n",
+                 {},
+                 0},
+        ReadCase{"empty", "", {}, 0}, ReadCase{"crs_only", "\r\r\r", {}, 3},
         ReadCase{"empty_lines", "\n\r\n\n", {"\n", "\n", "\n"}, 4},
-        ReadCase{"long_line_in_pieces", X2000 + "\n", {X2000.substr(0, 1023), X2000.substr(1023) + "\n"}, 2001},
-        ReadCase{"line_of_1022_is_whole", std::string(1022, 'y') + "\nz", {std::string(1022, 'y') + "\n", "z"}, 1024},
-        ReadCase{"line_of_1023_leaves_newline", std::string(1023, 'y') + "\r\nz",
-                 {std::string(1023, 'y'), "\n", "z"}, 1026},
-        ReadCase{"crs_do_not_count_toward_pieces", std::string(1023, '\r') + "ab\n", {"ab\n"}, 1026},
+        ReadCase{"long_line_in_pieces",
+                 X2000 + "\n",
+                 {X2000.substr(0, 1023), X2000.substr(1023) + "\n"},
+                 2001},
+        ReadCase{"line_of_1022_is_whole",
+                 std::string(1022, 'y') + "\nz",
+                 {std::string(1022, 'y') + "\n", "z"},
+                 1024},
+        ReadCase{"line_of_1023_leaves_newline",
+                 std::string(1023, 'y') + "\r\nz",
+                 {std::string(1023, 'y'), "\n", "z"},
+                 1026},
+        ReadCase{
+            "crs_do_not_count_toward_pieces", std::string(1023, '\r') + "ab\n", {"ab\n"}, 1026},
         ReadCase{"nul_ends_text_of_line", std::string("ab\0cd\nef", 8), {"ab", "ef"}, 8},
         ReadCase{"nul_first", std::string("\0x\n", 3), {""}, 3},
         ReadCase{"high_bytes_unchanged", "\x80\xff\xe9\n", {"\x80\xff\xe9\n"}, 4},
         // Around the search for line ends, which covers the block 64 bytes at a time.
-        ReadCase{"crlf_split_across_64_bytes", std::string(63, 'a') + "\r\nb\r\n",
-                 {std::string(63, 'a') + "\n", "b\n"}, 68},
+        ReadCase{"crlf_split_across_64_bytes",
+                 std::string(63, 'a') + "\r\nb\r\n",
+                 {std::string(63, 'a') + "\n", "b\n"},
+                 68},
         ReadCase{"lone_cr_then_clean_lines", "a\rb\nc\nd\r\n", {"ab\n", "c\n", "d\n"}, 9},
         ReadCase{"two_crs_before_newline", "a\r\r\nb\n", {"a\n", "b\n"}, 6},
         ReadCase{"clean_lines_after_nul", std::string("a\0b\nc\nd\n", 8), {"a", "c\n", "d\n"}, 8},
-        ReadCase{"long_line_between_short_ones", "s\n" + X2000 + "\nt\nu\n",
-                 {"s\n", X2000.substr(0, 1023), X2000.substr(1023) + "\n", "t\n", "u\n"}, 2007},
+        ReadCase{"long_line_between_short_ones",
+                 "s\n" + X2000 + "\nt\nu\n",
+                 {"s\n", X2000.substr(0, 1023), X2000.substr(1023) + "\n", "t\n", "u\n"},
+                 2007},
         ReadCase{"many_empty_lines_in_a_row", std::string(70, '\n') + "x\n",
                  [] {
                    std::vector<std::string> lines(70, "\n");
@@ -161,7 +180,9 @@ struct CharacterCase {
   std::vector<int> lengths;
 };
 
-void PrintTo(const CharacterCase& row, std::ostream* os) { *os << row.name; }
+void PrintTo(const CharacterCase& row, std::ostream* os) {
+  *os << row.name;
+}
 
 class CharacterTable : public testing::TestWithParam<CharacterCase> {};
 
@@ -188,39 +209,65 @@ const std::string Y1022(1022, 'y');
 INSTANTIATE_TEST_SUITE_P(
     Inputs, CharacterTable,
     testing::Values(
-        CharacterCase{"letters_of_each_size", "a" + ZHE + SUN + SMILE + "\r\n",
-                      {"a" + ZHE + SUN + SMILE + "\n"}, {5}},
-        CharacterCase{"bytes_of_no_sequence", "\x80\xBF\xC0\xC1\xF5\xFF\xE9\n",
-                      {"\x80\xBF\xC0\xC1\xF5\xFF\xE9\n"}, {8}},
-        CharacterCase{"overlong_forms", "\xC0\x80\xE0\x80\x80\xF0\x80\x80\x80\n",
-                      {"\xC0\x80\xE0\x80\x80\xF0\x80\x80\x80\n"}, {10}},
-        CharacterCase{"surrogate_and_beyond_u10ffff", "\xED\xA0\x80\xF4\x90\x80\x80\n",
-                      {"\xED\xA0\x80\xF4\x90\x80\x80\n"}, {8}},
-        CharacterCase{"lone_leads", "\xD0 \xE6\x97 \xF0\x9F\x98\n",
-                      {"\xD0 \xE6\x97 \xF0\x9F\x98\n"}, {9}},
-        CharacterCase{"cr_dropped_inside_a_sequence", "\xD0\r\xB6\xE6\r\r\x97\r\xA5\n",
-                      {ZHE + SUN + "\n"}, {3}},
-        CharacterCase{"nul_inside_a_sequence", std::string("\xD0\0\xB6\nb\n", 6), {"\xD0", "b\n"},
-                      {1, 2}},
-        CharacterCase{"line_of_1022_letters_is_whole", Times(1022, SMILE) + "\n",
-                      {Times(1022, SMILE) + "\n"}, {1023}},
-        CharacterCase{"letters_of_4_bytes_in_pieces_of_1023", Times(1023, SMILE) + "\n",
-                      {Times(1023, SMILE), "\n"}, {1023, 1}},
-        CharacterCase{"letters_of_2_bytes_in_pieces_of_1023", Times(1500, ZHE) + "\n",
-                      {Times(1023, ZHE), Times(477, ZHE) + "\n"}, {1023, 478}},
-        CharacterCase{"letter_of_3_bytes_is_the_1023rd", Y1022 + SUN + "z\n",
-                      {Y1022 + SUN, "z\n"}, {1023, 2}},
-        CharacterCase{"cr_inside_the_1023rd", Y1022 + "\xD0\r\xB6z\n", {Y1022 + ZHE, "z\n"},
+        CharacterCase{"letters_of_each_size",
+                      "a" + ZHE + SUN + SMILE + "\r\n",
+                      {"a" + ZHE + SUN + SMILE + "\n"},
+                      {5}},
+        CharacterCase{"bytes_of_no_sequence",
+                      "\x80\xBF\xC0\xC1\xF5\xFF\xE9\n",
+                      {"\x80\xBF\xC0\xC1\xF5\xFF\xE9\n"},
+                      {8}},
+        CharacterCase{"overlong_forms",
+                      "\xC0\x80\xE0\x80\x80\xF0\x80\x80\x80\n",
+                      {"\xC0\x80\xE0\x80\x80\xF0\x80\x80\x80\n"},
+                      {10}},
+        CharacterCase{"surrogate_and_beyond_u10ffff",
+                      "\xED\xA0\x80\xF4\x90\x80\x80\n",
+                      {"\xED\xA0\x80\xF4\x90\x80\x80\n"},
+                      {8}},
+        CharacterCase{
+            "lone_leads", "\xD0 \xE6\x97 \xF0\x9F\x98\n", {"\xD0 \xE6\x97 \xF0\x9F\x98\n"}, {9}},
+        CharacterCase{"cr_dropped_inside_a_sequence",
+                      "\xD0\r\xB6\xE6\r\r\x97\r\xA5\n",
+                      {ZHE + SUN + "\n"},
+                      {3}},
+        CharacterCase{
+            "nul_inside_a_sequence", std::string("\xD0\0\xB6\nb\n", 6), {"\xD0", "b\n"}, {1, 2}},
+        CharacterCase{"line_of_1022_letters_is_whole",
+                      Times(1022, SMILE) + "\n",
+                      {Times(1022, SMILE) + "\n"},
+                      {1023}},
+        CharacterCase{"letters_of_4_bytes_in_pieces_of_1023",
+                      Times(1023, SMILE) + "\n",
+                      {Times(1023, SMILE), "\n"},
+                      {1023, 1}},
+        CharacterCase{"letters_of_2_bytes_in_pieces_of_1023",
+                      Times(1500, ZHE) + "\n",
+                      {Times(1023, ZHE), Times(477, ZHE) + "\n"},
+                      {1023, 478}},
+        CharacterCase{"letter_of_3_bytes_is_the_1023rd",
+                      Y1022 + SUN + "z\n",
+                      {Y1022 + SUN, "z\n"},
                       {1023, 2}},
+        CharacterCase{
+            "cr_inside_the_1023rd", Y1022 + "\xD0\r\xB6z\n", {Y1022 + ZHE, "z\n"}, {1023, 2}},
         // The bytes after the 1023rd character show it a lone byte: they begin the next piece.
-        CharacterCase{"broken_sequence_across_a_piece_end", Y1022 + "\xE6\x97x\n",
-                      {Y1022 + "\xE6", "\x97x\n"}, {1023, 3}},
-        CharacterCase{"broken_sequence_of_4_across_a_piece_end", Y1022 + "\xF0\x9F\x98!\n",
-                      {Y1022 + "\xF0", "\x9F\x98!\n"}, {1023, 4}},
-        CharacterCase{"broken_sequence_at_the_end_of_input", Y1022 + "\xF0\x9F\x98",
-                      {Y1022 + "\xF0", "\x9F\x98"}, {1023, 2}},
+        CharacterCase{"broken_sequence_across_a_piece_end",
+                      Y1022 + "\xE6\x97x\n",
+                      {Y1022 + "\xE6", "\x97x\n"},
+                      {1023, 3}},
+        CharacterCase{"broken_sequence_of_4_across_a_piece_end",
+                      Y1022 + "\xF0\x9F\x98!\n",
+                      {Y1022 + "\xF0", "\x9F\x98!\n"},
+                      {1023, 4}},
+        CharacterCase{"broken_sequence_at_the_end_of_input",
+                      Y1022 + "\xF0\x9F\x98",
+                      {Y1022 + "\xF0", "\x9F\x98"},
+                      {1023, 2}},
         CharacterCase{"characters_past_a_nul_count_toward_the_piece",
-                      "a" + std::string(1, '\0') + Times(1021, ZHE) + "q\n", {"a", "q\n"}, {1, 2}}),
+                      "a" + std::string(1, '\0') + Times(1021, ZHE) + "q\n",
+                      {"a", "q\n"},
+                      {1, 2}}),
     [](const testing::TestParamInfo<CharacterCase>& row) { return std::string(row.param.name); });
 
 // How lines end where they do not end with their newline: a piece of a longer line, a NUL, the
@@ -231,7 +278,9 @@ struct EndCase {
   std::vector<std::string> ends;
 };
 
-void PrintTo(const EndCase& row, std::ostream* os) { *os << row.name; }
+void PrintTo(const EndCase& row, std::ostream* os) {
+  *os << row.name;
+}
 
 class LineEndTable : public testing::TestWithParam<EndCase> {};
 
@@ -252,14 +301,14 @@ INSTANTIATE_TEST_SUITE_P(
         EndCase{"unterminated_last_line", "a\nb", {"newline", "input end"}},
         EndCase{"pieces_of_a_long_line", X2000 + "\n", {"piece", "newline"}},
         EndCase{"piece_of_exactly_1023_at_the_end", std::string(1023, 'x'), {"piece"}},
-        EndCase{"piece_of_1023_before_its_newline", std::string(1023, 'x') + "\n",
+        EndCase{"piece_of_1023_before_its_newline",
+                std::string(1023, 'x') + "\n",
                 {"piece", "newline"}},
         EndCase{"nul_in_a_whole_line", "ab" + NUL + "cd\nef\n", {"nul", "newline"}},
         EndCase{"nul_in_a_piece", "ab" + NUL + X2000 + "\n", {"piece, nul", "newline"}},
         EndCase{"nul_in_the_last_piece", X2000 + NUL + "cd\n", {"piece", "nul"}},
         EndCase{"nul_in_an_unterminated_last_line", "ab" + NUL + "cd", {"nul"}},
-        EndCase{"broken_sequence_across_a_piece_end", Y1022 + "\xE6\x97x\n",
-                {"piece", "newline"}}),
+        EndCase{"broken_sequence_across_a_piece_end", Y1022 + "\xE6\x97x\n", {"piece", "newline"}}),
     [](const testing::TestParamInfo<EndCase>& row) { return std::string(row.param.name); });
 
 // What each read comes to, from its return value alone: a line, the end of the input, or a
@@ -272,7 +321,10 @@ TEST(LineReaderOutcome, EachReadTellsLineEndOrFailure) {
   };
   const Row rows[] = {
       {"empty", "", {LineRead::END, LineRead::END}},
-      {"ctrl_z_first", "\x1A" "a\n", {LineRead::END, LineRead::END}},
+      {"ctrl_z_first",
+       "\x1A"
+       "a\n",
+       {LineRead::END, LineRead::END}},
       {"crs_only", "\r\r", {LineRead::END}},
       {"two_lines", "a\nb", {LineRead::LINE, LineRead::LINE, LineRead::END, LineRead::END}},
   };
@@ -313,7 +365,9 @@ struct StretchCase {
   size_t lengthLimit = SIZE_MAX;  // the caller's own
 };
 
-void PrintTo(const StretchCase& row, std::ostream* os) { *os << row.name; }
+void PrintTo(const StretchCase& row, std::ostream* os) {
+  *os << row.name;
+}
 
 class TakeLinesTable : public testing::TestWithParam<StretchCase> {};
 
@@ -348,26 +402,54 @@ TEST_P(TakeLinesTable, TakesFoundLinesUntilRefusedOrStopped) {
 INSTANTIATE_TEST_SUITE_P(
     Stretches, TakeLinesTable,
     testing::Values(
-        StretchCase{"begins_with_the_line_read", "a\nb\nc\n#d\n", INT64_MAX, "a\nb\nc\n",
-                    {"b", "c", "#d"}, "#d\n"},
-        StretchCase{"refused_first_line_gives_only_the_line_read", "a\n#b\n", INT64_MAX, "a\n",
-                    {"#b"}, "#b\n"},
+        StretchCase{"begins_with_the_line_read",
+                    "a\nb\nc\n#d\n",
+                    INT64_MAX,
+                    "a\nb\nc\n",
+                    {"b", "c", "#d"},
+                    "#d\n"},
+        StretchCase{"refused_first_line_gives_only_the_line_read",
+                    "a\n#b\n",
+                    INT64_MAX,
+                    "a\n",
+                    {"#b"},
+                    "#b\n"},
         // The line handed out in place has its CR made its newline; the lines after it keep theirs.
-        StretchCase{"take_sees_the_cr_before_a_newline", "a\r\nb\r\n#\r\n", INT64_MAX,
-                    "a\n\nb\r\n", {"b\r", "#\r"}, "#\n"},
+        StretchCase{"take_sees_the_cr_before_a_newline",
+                    "a\r\nb\r\n#\r\n",
+                    INT64_MAX,
+                    "a\n\nb\r\n",
+                    {"b\r", "#\r"},
+                    "#\n"},
         // The line whose end reaches stopAt is left to ReadLine, unasked.
-        StretchCase{"stops_before_the_line_that_reaches_stop", "a\nb\nc\n", 6, "a\n", {},
-                    "b\n"},
-        StretchCase{"line_of_more_than_one_piece_is_left", "a\n" + std::string(1023, 'x') + "\n",
-                    INT64_MAX, "a\n", {}, std::string(1023, 'x')},
+        StretchCase{"stops_before_the_line_that_reaches_stop", "a\nb\nc\n", 6, "a\n", {}, "b\n"},
+        StretchCase{"line_of_more_than_one_piece_is_left",
+                    "a\n" + std::string(1023, 'x') + "\n",
+                    INT64_MAX,
+                    "a\n",
+                    {},
+                    std::string(1023, 'x')},
         // The caller's limit counts a CR before the newline; a line of it is left, unasked.
-        StretchCase{"stops_at_a_line_of_the_callers_length_limit", "a\nbb\ncc\r\nddd\n",
-                    INT64_MAX, "a\nbb\n", {"bb"}, "cc\n", 3},
+        StretchCase{"stops_at_a_line_of_the_callers_length_limit",
+                    "a\nbb\ncc\r\nddd\n",
+                    INT64_MAX,
+                    "a\nbb\n",
+                    {"bb"},
+                    "cc\n",
+                    3},
         StretchCase{"limit_past_one_piece_still_leaves_the_longer_line",
-                    "a\n" + std::string(1023, 'x') + "\n", INT64_MAX, "a\n", {},
-                    std::string(1023, 'x'), 5000},
-        StretchCase{"stops_where_the_search_stopped", std::string("a\nb\nc\0d\ne\n", 11),
-                    INT64_MAX, "a\nb\n", {"b"}, "c"}),
+                    "a\n" + std::string(1023, 'x') + "\n",
+                    INT64_MAX,
+                    "a\n",
+                    {},
+                    std::string(1023, 'x'),
+                    5000},
+        StretchCase{"stops_where_the_search_stopped",
+                    std::string("a\nb\nc\0d\ne\n", 11),
+                    INT64_MAX,
+                    "a\nb\n",
+                    {"b"},
+                    "c"}),
     [](const testing::TestParamInfo<StretchCase>& row) { return std::string(row.param.name); });
 
 // The bar as the window keeps it: put at 1 when a run starts, then wherever it was moved.

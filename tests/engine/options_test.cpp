@@ -25,7 +25,9 @@ struct OptionCase {
   int code;
 };
 
-void PrintTo(const OptionCase& row, std::ostream* os) { *os << row.name; }
+void PrintTo(const OptionCase& row, std::ostream* os) {
+  *os << row.name;
+}
 
 class RunOptions : public testing::TestWithParam<OptionCase> {};
 
@@ -36,9 +38,13 @@ TEST_P(RunOptions, ProduceExactBytes) {
   if (c.code > 0) ExpectSameOutput(r.output, Crlf(c.expected));
 }
 
-std::string NameOf(const testing::TestParamInfo<OptionCase>& row) { return row.param.name; }
+std::string NameOf(const testing::TestParamInfo<OptionCase>& row) {
+  return row.param.name;
+}
 
-constexpr ReformatOptions Short(int limit) { return ReformatOptions{.shortLineLimit = limit}; }
+constexpr ReformatOptions Short(int limit) {
+  return ReformatOptions{.shortLineLimit = limit};
+}
 constexpr ReformatOptions KEEP_LONG{.keepLongLines = true};
 constexpr ReformatOptions JOIN_HYPHENS{.joinHyphens = true};
 
@@ -48,26 +54,26 @@ const std::string C = Words(60, 'p');
 
 INSTANTIATE_TEST_SUITE_P(
     ShortLineLimit, RunOptions,
-    testing::Values(
-        OptionCase{"one_character_lines_short_at_1", Short(1), "a\nb\n", "a\nb\n", 2},
-        OptionCase{"two_character_lines_join_at_1", Short(1), "ab\ncd\nef\n", "ab cd ef", 1},
-        OptionCase{"49_is_the_window_limit", Short(49),
-                   Words(49, 'c') + "\n" + Words(49, 'd') + "\n" + Words(50, 'e') + "\n" +
-                       Words(50, 'f') + "\n",
-                   Words(49, 'c') + "\n" + Words(49, 'd') + "\n" +
-                       Joined(Words(50, 'e') + " " + Words(50, 'f')),
-                   1},
-        OptionCase{"list_of_60_kept_at_60", Short(60), A + "\n" + B + "\n\n" + A + "\n",
-                   A + "\n" + B + "\n\n" + A + "\n", 2},
-        OptionCase{"lines_of_61_join_at_60", Short(60),
-                   Words(61, 'a') + "\n" + Words(61, 'b') + "\n\n",
-                   Joined(Words(61, 'a') + " " + Words(61, 'b')) + "\n\n", 2},
-        OptionCase{"900_keeps_lines_of_900", Short(900),
-                   Words(900, 'a') + "\n" + Words(900, 'b') + "\n\n",
-                   Words(900, 'a') + "\n" + Words(900, 'b') + "\n\n", 2},
-        OptionCase{"901_joins_at_900", Short(900),
-                   Words(901, 'a') + "\n" + Words(901, 'b') + "\n\n",
-                   Joined(Words(901, 'a') + " " + Words(901, 'b')) + "\n\n", 2}),
+    testing::Values(OptionCase{"one_character_lines_short_at_1", Short(1), "a\nb\n", "a\nb\n", 2},
+                    OptionCase{"two_character_lines_join_at_1", Short(1), "ab\ncd\nef\n",
+                               "ab cd ef", 1},
+                    OptionCase{"49_is_the_window_limit", Short(49),
+                               Words(49, 'c') + "\n" + Words(49, 'd') + "\n" + Words(50, 'e') +
+                                   "\n" + Words(50, 'f') + "\n",
+                               Words(49, 'c') + "\n" + Words(49, 'd') + "\n" +
+                                   Joined(Words(50, 'e') + " " + Words(50, 'f')),
+                               1},
+                    OptionCase{"list_of_60_kept_at_60", Short(60), A + "\n" + B + "\n\n" + A + "\n",
+                               A + "\n" + B + "\n\n" + A + "\n", 2},
+                    OptionCase{"lines_of_61_join_at_60", Short(60),
+                               Words(61, 'a') + "\n" + Words(61, 'b') + "\n\n",
+                               Joined(Words(61, 'a') + " " + Words(61, 'b')) + "\n\n", 2},
+                    OptionCase{"900_keeps_lines_of_900", Short(900),
+                               Words(900, 'a') + "\n" + Words(900, 'b') + "\n\n",
+                               Words(900, 'a') + "\n" + Words(900, 'b') + "\n\n", 2},
+                    OptionCase{"901_joins_at_900", Short(900),
+                               Words(901, 'a') + "\n" + Words(901, 'b') + "\n\n",
+                               Joined(Words(901, 'a') + " " + Words(901, 'b')) + "\n\n", 2}),
     NameOf);
 
 const std::string LONG = Words(2000, 'u');
@@ -97,16 +103,15 @@ INSTANTIATE_TEST_SUITE_P(
                    Joined(A + " " + Words(923, 'k') + " " + B) + "\n\n", 2},
         // The same two after lines that join with no rule between them: they go in one stretch,
         // which must stop before the long line. A CR LF line end is not a character.
-        OptionCase{"of_924_characters_after_lines_joined_at_once", KEEP_LONG,
-                   A + "\n" + B + "\n" + Words(924, 'k') + "\n" + C + "\n" + A + "\n\n" +
-                       BLANK_TAIL,
-                   Joined(A + " " + B) + "\n" + Words(924, 'k') + "\n" + Joined(C + " " + A) +
-                       "\n\n" + BLANK_TAIL,
-                   2},
+        OptionCase{
+            "of_924_characters_after_lines_joined_at_once", KEEP_LONG,
+            A + "\n" + B + "\n" + Words(924, 'k') + "\n" + C + "\n" + A + "\n\n" + BLANK_TAIL,
+            Joined(A + " " + B) + "\n" + Words(924, 'k') + "\n" + Joined(C + " " + A) + "\n\n" +
+                BLANK_TAIL,
+            2},
         OptionCase{"of_923_characters_after_lines_joined_at_once", KEEP_LONG,
                    Crlf(A + "\n" + B + "\n" + Words(923, 'k') + "\n" + C + "\n\n" + BLANK_TAIL),
-                   Joined(A + " " + B + " " + Words(923, 'k') + " " + C) + "\n\n" + BLANK_TAIL,
-                   2},
+                   Joined(A + " " + B + " " + Words(923, 'k') + " " + C) + "\n\n" + BLANK_TAIL, 2},
         OptionCase{"inside_a_short_block_after_a_paragraph", KEEP_LONG,
                    A + "\none  two\n" + LONG + "\nthree  four\nfive\n",
                    A + "\none two\n" + LONG + "\nthree  four\nfive\n", 2},
@@ -139,16 +144,14 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{"loses_spaces_through_a_piece_of_spaces_only", KEEP_LONG,
                    "x" + SPACES_2100 + "\n" + A + "\n", "x\n" + A + "\n", 2},
         OptionCase{"keeps_spaces_through_a_piece_of_spaces_only_before_text", KEEP_LONG,
-                   "x" + SPACES_2100 + "y  \n" + A + "\n", "x" + SPACES_2100 + "y\n" + A + "\n",
-                   2},
+                   "x" + SPACES_2100 + "y  \n" + A + "\n", "x" + SPACES_2100 + "y\n" + A + "\n", 2},
         OptionCase{"at_the_end_without_newline_keeps_its_spaces", KEEP_LONG,
                    A + "\n\n" + X1022 + SPACES_1100, A + "\n\n" + X1022 + SPACES_1100, 2},
         OptionCase{"hides_the_pieces_after_a_nul", KEEP_LONG,
-                   Y1030 + std::string(1, '\0') + std::string(1015, 'y') + "zz  w\n",
-                   Y1030, 2},
+                   Y1030 + std::string(1, '\0') + std::string(1015, 'y') + "zz  w\n", Y1030, 2},
         OptionCase{"hides_the_pieces_after_a_nul_in_its_first_piece", KEEP_LONG,
-                   Y1000 + std::string(1, '\0') + std::string(3000, 'y') + "\nab\n",
-                   Y1000 + "ab\n", 2},
+                   Y1000 + std::string(1, '\0') + std::string(3000, 'y') + "\nab\n", Y1000 + "ab\n",
+                   2},
         OptionCase{"keeps_the_spaces_before_a_nul_at_a_piece_start", KEEP_LONG,
                    X1022 + " " + std::string(1, '\0') + "zz\nab\n", X1022 + " ab\n", 2},
         OptionCase{"with_a_nul_is_followed_by_lines_reformatted_as_usual", KEEP_LONG_SHORT_1,
@@ -171,16 +174,16 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{"rejoins_a_word", JOIN_HYPHENS, HEAD + "hyph-\nenated" + TAIL + "\n\n",
                    HEAD + "hyphenated" + TAIL + "\n\n", 2},
         OptionCase{"across_cr_lf_and_trailing_spaces", JOIN_HYPHENS,
-                   HEAD + "hyph-  \r\nenated" + TAIL + "\r\n\r\n", HEAD + "hyphenated" + TAIL + "\n\n",
-                   2},
+                   HEAD + "hyph-  \r\nenated" + TAIL + "\r\n\r\n",
+                   HEAD + "hyphenated" + TAIL + "\n\n", 2},
         // Lines found together go on in one stretch, which must stop at each hyphen.
-        OptionCase{"in_lines_joined_at_once", JOIN_HYPHENS,
-                   Crlf(HEAD + "x\n" + HEAD + "x\n" + HEAD + "ab-  \ncd" + TAIL + "\n" + HEAD +
-                        "ef-\ngh" + TAIL + "\n\n" + BLANK_TAIL),
-                   Joined(HEAD + "x " + HEAD + "x " + HEAD + "abcd" + TAIL + " " + HEAD + "efgh" +
-                          TAIL) +
-                       "\n\n" + BLANK_TAIL,
-                   2},
+        OptionCase{
+            "in_lines_joined_at_once", JOIN_HYPHENS,
+            Crlf(HEAD + "x\n" + HEAD + "x\n" + HEAD + "ab-  \ncd" + TAIL + "\n" + HEAD + "ef-\ngh" +
+                 TAIL + "\n\n" + BLANK_TAIL),
+            Joined(HEAD + "x " + HEAD + "x " + HEAD + "abcd" + TAIL + " " + HEAD + "efgh" + TAIL) +
+                "\n\n" + BLANK_TAIL,
+            2},
         OptionCase{"through_several_lines", JOIN_HYPHENS,
                    HEAD + "x\n" + HEAD + "ab-\ncd-\nef" + TAIL + "\n\n",
                    HEAD + "x " + HEAD + "abcdef" + TAIL + "\n\n", 2},
@@ -190,10 +193,10 @@ INSTANTIATE_TEST_SUITE_P(
                    HEAD + "\xD0\xB6\xD0\xB8\xD0\xB7\xD0\xBD\xD1\x8C" + TAIL + " " + HEAD +
                        "caf\xC3\xA9\xC3\xA9t\xC3\xA9" + TAIL + "\n\n",
                    2},
-        OptionCase{"before_upper_case", JOIN_HYPHENS,
-                   HEAD + "well-\nKnown" + TAIL + "\n" + HEAD + "\xD0\xB6-\n\xD0\x96" + TAIL + "\n\n",
-                   HEAD + "well- Known" + TAIL + " " + HEAD + "\xD0\xB6- \xD0\x96" + TAIL + "\n\n",
-                   2},
+        OptionCase{
+            "before_upper_case", JOIN_HYPHENS,
+            HEAD + "well-\nKnown" + TAIL + "\n" + HEAD + "\xD0\xB6-\n\xD0\x96" + TAIL + "\n\n",
+            HEAD + "well- Known" + TAIL + " " + HEAD + "\xD0\xB6- \xD0\x96" + TAIL + "\n\n", 2},
         OptionCase{"before_a_digit_or_punctuation_or_a_letter_without_case", JOIN_HYPHENS,
                    HEAD + "page-\n9" + TAIL + "\n" + HEAD + "so-\n(and" + TAIL + "\n" + HEAD +
                        "ka-\n\xE6\x97\xA5" + TAIL + "\n\n",
@@ -224,11 +227,21 @@ TEST(Letters, FollowUnicodesCategories) {
     bool lower;
   };
   const Row rows[] = {
-      {U'a', true, true},      {U'Z', true, false},      {U'9', false, false},
-      {U'-', false, false},    {U'\u00E9', true, true},  {U'\u00C9', true, false},
-      {U'\u00DF', true, true}, {U'\u0436', true, true},  {U'\u0416', true, false},
-      {U'\u65E5', true, false}, {U'\U0001D41A', true, true}, {U'\u0663', false, false},
-      {U'\u216B', false, false}, {U'\u01C5', true, false}, {U'\u02B0', true, false},
+      {U'a', true, true},
+      {U'Z', true, false},
+      {U'9', false, false},
+      {U'-', false, false},
+      {U'\u00E9', true, true},
+      {U'\u00C9', true, false},
+      {U'\u00DF', true, true},
+      {U'\u0436', true, true},
+      {U'\u0416', true, false},
+      {U'\u65E5', true, false},
+      {U'\U0001D41A', true, true},
+      {U'\u0663', false, false},
+      {U'\u216B', false, false},
+      {U'\u01C5', true, false},
+      {U'\u02B0', true, false},
       {U'\u07A9', false, false},
       {NOT_A_CHARACTER, false, false},
   };

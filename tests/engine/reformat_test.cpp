@@ -1,11 +1,12 @@
 // The reformatting rules as a table: input bytes, the exact bytes of the output file, result.
 // Long lines are made of words so that their joined form is easy to state.
+#include "reformat.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "reformat.h"
 #include "result.h"
 #include "test_files.h"
 
@@ -35,7 +36,9 @@ struct Case {
   int code;
 };
 
-void PrintTo(const Case& row, std::ostream* os) { *os << row.name; }
+void PrintTo(const Case& row, std::ostream* os) {
+  *os << row.name;
+}
 
 class ReformatRules : public testing::TestWithParam<Case> {};
 
@@ -73,27 +76,22 @@ INSTANTIATE_TEST_SUITE_P(
              J({L1, L2, L3}) + "\n\n", 2},
         Case{"run_at_end_of_input_has_no_line_end", L1 + "\n" + L2 + "\n" + L3 + "\n",
              J({L1, L2, L3}), 1},
-        Case{"keeps_list_of_short_lines",
-             "apples\n  pears  and   plums   \n\tcherries \n\nend\n",
+        Case{"keeps_list_of_short_lines", "apples\n  pears  and   plums   \n\tcherries \n\nend\n",
              "apples\n  pears  and   plums\n\tcherries\n\nend\n", 2},
-        Case{"respaces_short_block_after_long_line",
-             L1 + "\none two\n  three  four\nfive  six\n",
+        Case{"respaces_short_block_after_long_line", L1 + "\none two\n  three  four\nfive  six\n",
              J({L1}) + "\none two\nthree four\nfive  six\n", 2},
-        Case{"run_ends_at_indented_line",
-             L1 + "\n" + L2 + "\nshort one\n   indented  line\nlast\n",
+        Case{"run_ends_at_indented_line", L1 + "\n" + L2 + "\nshort one\n   indented  line\nlast\n",
              J({L1, L2, "short one"}) + "\n   indented  line\nlast\n", 2},
         Case{"drops_indent_of_first_line", "     " + L1 + "\n" + L2 + "\n" + L3 + "\n\n",
              J({L1, L2, L3}) + "\n\n", 2},
         Case{"indented_lines_start_paragraphs",
              "     " + L1 + "\n" + L2 + "\n     " + L3 + "\n" + L4 + "\n\n",
              J({L1, L2}) + "\n" + J({L3, L4}) + "\n\n", 2},
-        Case{"hanging_indent_joins_nothing",
-             L1 + "\n   " + L2 + "\n   " + L3 + "\n   " + L4 + "\n",
+        Case{"hanging_indent_joins_nothing", L1 + "\n   " + L2 + "\n   " + L3 + "\n   " + L4 + "\n",
              J({L1}) + "\n" + J({L2}) + "\n" + J({L3}) + "\n   " + L4 + "\n", 2},
         Case{"indented_title_alone_then_paragraph", "   The  Title\n" + L1 + "\n" + L2 + "\n\n",
              "The Title\n" + J({L1, L2}) + "\n\n", 2},
-        Case{"short_block_ends_at_empty_line",
-             L1 + "\n  a  b\n  c  d\n\n  e  f\n  g  h\n",
+        Case{"short_block_ends_at_empty_line", L1 + "\n  a  b\n  c  d\n\n  e  f\n  g  h\n",
              J({L1}) + "\na b\nc d\n\n  e  f\n  g  h\n", 2},
         Case{"long_line_then_short_line_at_end", L1 + "\nend\n", J({L1}) + "\nend\n", 2},
         Case{"tab_line_before_paragraph", "\t\t\n" + L1 + "\n" + L2 + "\n\n",
@@ -142,24 +140,28 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     TextMode, ReformatRules,
-    testing::Values(
-        Case{"crlf_reads_as_lf", "one\r\ntwo\r\n" + L1 + "\r\n" + L2 + "\r\n\r\n",
-             "one\n" + J({"two"}) + "\n" + J({L1, L2}) + "\n\n", 2},
-        Case{"cr_inside_line_vanishes", "ab\rcd\nef\n", "abcd\nef\n", 2},
-        Case{"ctrl_z_ends_input", "one\r\ntwo\r\n\x1Athree\r\n", "one\ntwo\n", 2},
-        Case{"input_starting_with_ctrl_z", "\x1A" "text\n", "", RF_EMPTY_INPUT},
-        Case{"empty_input", "", "", RF_EMPTY_INPUT},
-        Case{"only_crs_are_empty", "\r\r\r", "", RF_EMPTY_INPUT},
-        Case{"nul_cuts_line_and_its_newline", std::string("ab\0cd\nef\n", 9), "abef\n", 2},
-        Case{"nul_line_before_text", std::string(10, '\0') + "\nnext\n", "next\n", 2},
-        Case{"binary_zeros_come_in_empty_pieces", std::string(3000, '\0') + "\r\ntail\n", "tail\n", 2},
-        Case{"cr_after_nul_does_not_count_toward_piece",
-             "x" + std::string(1021, '\0') + "\r\r\ry\nz\n", "x\nz\n", 2},
-        Case{"unterminated_last_line_after_run", L1 + "\n" + L2 + "\n" + L3,
-             J({L1, L2}) + "\n" + L3, 2},
-        Case{"unterminated_second_line_joins", L1 + "\n" + L2, J({L1, L2}), 1},
-        Case{"unterminated_short_line_keeps_spaces", "a\nb  ", "a\nb  ", 2},
-        Case{"single_line_without_newline", "lonely", "lonely", 2}),
+    testing::Values(Case{"crlf_reads_as_lf", "one\r\ntwo\r\n" + L1 + "\r\n" + L2 + "\r\n\r\n",
+                         "one\n" + J({"two"}) + "\n" + J({L1, L2}) + "\n\n", 2},
+                    Case{"cr_inside_line_vanishes", "ab\rcd\nef\n", "abcd\nef\n", 2},
+                    Case{"ctrl_z_ends_input", "one\r\ntwo\r\n\x1Athree\r\n", "one\ntwo\n", 2},
+                    Case{"input_starting_with_ctrl_z",
+                         "\x1A"
+                         "text\n",
+                         "", RF_EMPTY_INPUT},
+                    Case{"empty_input", "", "", RF_EMPTY_INPUT},
+                    Case{"only_crs_are_empty", "\r\r\r", "", RF_EMPTY_INPUT},
+                    Case{"nul_cuts_line_and_its_newline", std::string("ab\0cd\nef\n", 9), "abef\n",
+                         2},
+                    Case{"nul_line_before_text", std::string(10, '\0') + "\nnext\n", "next\n", 2},
+                    Case{"binary_zeros_come_in_empty_pieces",
+                         std::string(3000, '\0') + "\r\ntail\n", "tail\n", 2},
+                    Case{"cr_after_nul_does_not_count_toward_piece",
+                         "x" + std::string(1021, '\0') + "\r\r\ry\nz\n", "x\nz\n", 2},
+                    Case{"unterminated_last_line_after_run", L1 + "\n" + L2 + "\n" + L3,
+                         J({L1, L2}) + "\n" + L3, 2},
+                    Case{"unterminated_second_line_joins", L1 + "\n" + L2, J({L1, L2}), 1},
+                    Case{"unterminated_short_line_keeps_spaces", "a\nb  ", "a\nb  ", 2},
+                    Case{"single_line_without_newline", "lonely", "lonely", 2}),
     [](const testing::TestParamInfo<Case>& row) { return std::string(row.param.name); });
 
 // The thresholds again, the lines' letters now units of several bytes: each of them one
@@ -171,7 +173,9 @@ struct Unit {
   int characters;
 };
 
-void PrintTo(const Unit& unit, std::ostream* os) { *os << unit.name; }
+void PrintTo(const Unit& unit, std::ostream* os) {
+  *os << unit.name;
+}
 
 // Words of units, single-spaced, of exactly length characters; a unit that does not fit in a
 // word's end is made up with ASCII letters.
@@ -226,17 +230,13 @@ TEST_P(CharacterThresholds, LengthsCountCharacters) {
 
 INSTANTIATE_TEST_SUITE_P(
     Units, CharacterThresholds,
-    testing::Values(Unit{"letter_of_2_bytes", "\xD0\xB6", 1},
-                    Unit{"letter_of_3_bytes", "\xE6\x97\xA5", 1},
-                    Unit{"letter_of_4_bytes", "\xF0\x9F\x98\x80", 1},
-                    Unit{"byte_of_8_bit_text", "\xE9", 1},
-                    Unit{"lone_lead", "\xD0", 1},
-                    Unit{"overlong_of_2", "\xC0\x80", 2},
-                    Unit{"overlong_of_3", "\xE0\x80\x80", 3},
-                    Unit{"overlong_of_4", "\xF0\x80\x80\x80", 4},
-                    Unit{"surrogate", "\xED\xA0\x80", 3},
-                    Unit{"beyond_u10ffff", "\xF4\x90\x80\x80", 4},
-                    Unit{"unfinished_sequence", "\xE6\x97", 2}),
+    testing::Values(
+        Unit{"letter_of_2_bytes", "\xD0\xB6", 1}, Unit{"letter_of_3_bytes", "\xE6\x97\xA5", 1},
+        Unit{"letter_of_4_bytes", "\xF0\x9F\x98\x80", 1}, Unit{"byte_of_8_bit_text", "\xE9", 1},
+        Unit{"lone_lead", "\xD0", 1}, Unit{"overlong_of_2", "\xC0\x80", 2},
+        Unit{"overlong_of_3", "\xE0\x80\x80", 3}, Unit{"overlong_of_4", "\xF0\x80\x80\x80", 4},
+        Unit{"surrogate", "\xED\xA0\x80", 3}, Unit{"beyond_u10ffff", "\xF4\x90\x80\x80", 4},
+        Unit{"unfinished_sequence", "\xE6\x97", 2}),
     [](const testing::TestParamInfo<Unit>& row) { return std::string(row.param.name); });
 
 struct UnixCase {
@@ -245,7 +245,9 @@ struct UnixCase {
   std::string expected;
 };
 
-void PrintTo(const UnixCase& row, std::ostream* os) { *os << row.name; }
+void PrintTo(const UnixCase& row, std::ostream* os) {
+  *os << row.name;
+}
 
 class UnixLineEnds : public testing::TestWithParam<UnixCase> {};
 

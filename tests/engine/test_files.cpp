@@ -84,7 +84,8 @@ std::string ReadDescriptor(int fd) {
   std::string bytes;
   char block[65536];
   lseek(fd, 0, SEEK_SET);
-  for (ssize_t n; (n = read(fd, block, sizeof block)) > 0;) bytes.append(block, static_cast<size_t>(n));
+  for (ssize_t n; (n = read(fd, block, sizeof block)) > 0;)
+    bytes.append(block, static_cast<size_t>(n));
   return bytes;
 }
 
@@ -121,7 +122,7 @@ void ExpectSameOutput(const std::string& actual, const std::string& expected) {
               actual.begin();
   size_t from = at < 300 ? 0 : at - 300;
   ADD_FAILURE() << "outputs differ from byte " << at << " on (sizes " << actual.size() << " and "
-                << expected.size() << ")\nengine:   "
-                << testing::PrintToString(actual.substr(from, 400))
+                << expected.size()
+                << ")\nengine:   " << testing::PrintToString(actual.substr(from, 400))
                 << "\nexpected: " << testing::PrintToString(expected.substr(from, 400));
 }

@@ -14,7 +14,9 @@
 
 namespace {
 
-int MemoryFile() { return memfd_create("blokka-fuzz", MFD_CLOEXEC); }
+int MemoryFile() {
+  return memfd_create("blokka-fuzz", MFD_CLOEXEC);
+}
 
 void Fill(int fd, const uint8_t* data, size_t size) {
   ftruncate(fd, 0);
@@ -31,7 +33,8 @@ std::string Contents(int fd) {
   std::string bytes;
   char block[65536];
   lseek(fd, 0, SEEK_SET);
-  for (ssize_t n; (n = read(fd, block, sizeof block)) > 0;) bytes.append(block, static_cast<size_t>(n));
+  for (ssize_t n; (n = read(fd, block, sizeof block)) > 0;)
+    bytes.append(block, static_cast<size_t>(n));
   return bytes;
 }
 
@@ -42,7 +45,8 @@ ReformatOptions OptionsOf(const uint8_t* data, size_t size) {
   for (size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * 16777619u;
   static const int LIMITS[] = {1, 2, 49, 50, 60, 899, 900};
   ReformatOptions options;
-  options.shortLineLimit = hash & 1 ? LIMITS[(hash >> 1) % 7] : 1 + static_cast<int>((hash >> 1) % 900);
+  options.shortLineLimit =
+      hash & 1 ? LIMITS[(hash >> 1) % 7] : 1 + static_cast<int>((hash >> 1) % 900);
   options.keepLongLines = (hash >> 12) & 1;
   options.joinHyphens = (hash >> 13) & 1;
   return options;

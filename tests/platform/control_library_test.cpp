@@ -1,11 +1,12 @@
 // Tests of the calls that control libraries use: classes registered with their factories in the
 // one class registry, the class defaults, the default window procedure and a window's widget.
+#include "control_library.h"
+
 #include <QFrame>
 #include <QLabel>
 #include <string>
 #include <vector>
 
-#include "control_library.h"
 #include "window_probe.h"
 #include "window_test_support.h"
 
@@ -83,15 +84,15 @@ TEST_P(RegisteredClasses, start_from_the_class_defaults) {
   EXPECT_EQ(registered.cbWndExtra, GetParam().WindowExtra);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    LayerAndProgram, RegisteredClasses,
-    testing::Values(ClassRow{"Edit", 0}, ClassRow{"Button", 0}, ClassRow{"Static", 0},
-                    ClassRow{"ScrollBar", 0}, ClassRow{"ListBox", 0},
-                    ClassRow{"#32770", DLGWINDOWEXTRA}, ClassRow{"Blokka", DLGWINDOWEXTRA}),
-    [](const testing::TestParamInfo<ClassRow>& row) {
-      std::string name = row.param.Name;
-      return name == "#32770" ? std::string("dialog") : name;
-    });
+INSTANTIATE_TEST_SUITE_P(LayerAndProgram, RegisteredClasses,
+                         testing::Values(ClassRow{"Edit", 0}, ClassRow{"Button", 0},
+                                         ClassRow{"Static", 0}, ClassRow{"ScrollBar", 0},
+                                         ClassRow{"ListBox", 0}, ClassRow{"#32770", DLGWINDOWEXTRA},
+                                         ClassRow{"Blokka", DLGWINDOWEXTRA}),
+                         [](const testing::TestParamInfo<ClassRow>& row) {
+                           std::string name = row.param.Name;
+                           return name == "#32770" ? std::string("dialog") : name;
+                         });
 
 // The window text that the default procedure keeps, read back through buffers of a given size.
 // The main dialog's scroll bar passes its text to the default procedure.
@@ -139,8 +140,7 @@ TEST_F(MainDialogTest, default_procedure_starts_from_the_template_text_and_ignor
   EXPECT_EQ(DefWindowProc(bar, WM_COMMAND, 0, 0), 0);
   EXPECT_EQ(TextOf(Window, 110), "Work");
   char buffer[8] = "x";
-  EXPECT_EQ(DefWindowProc(nullptr, WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer)),
-            0);
+  EXPECT_EQ(DefWindowProc(nullptr, WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer)), 0);
   EXPECT_STREQ(buffer, "x");
   EXPECT_EQ(DefWindowProc(nullptr, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("Lost")), 0);
 }

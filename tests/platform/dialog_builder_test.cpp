@@ -10,8 +10,8 @@
 #include "control_library.h"
 #include "owl/file_dialog_ids.h"
 #include "program_resources.h"
-#include "window_probe.h"
 #include "window_class.h"
+#include "window_probe.h"
 #include "window_test_support.h"
 
 namespace {

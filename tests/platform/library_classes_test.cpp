@@ -6,9 +6,9 @@
 #include <QTest>
 
 #include "control_library.h"
-#include "window_probe.h"
 #include "tab_stops.h"
 #include "window_class.h"
+#include "window_probe.h"
 #include "window_test_support.h"
 
 namespace {

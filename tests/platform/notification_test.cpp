@@ -170,7 +170,8 @@ void PrintTo(const EncodingRow& row, std::ostream* out) {
   *out << row.Name;
 }
 
-class WindowTextEncoding : public MainDialogTest, public testing::WithParamInterface<EncodingRow> {};
+class WindowTextEncoding : public MainDialogTest,
+                           public testing::WithParamInterface<EncodingRow> {};
 
 TEST_P(WindowTextEncoding, shows_utf8_and_reads_back_the_same_bytes) {
   const EncodingRow& row = GetParam();

@@ -74,8 +74,9 @@ TEST(AnsiUpperAllCodePoints, keeps_length_and_form_and_is_one_to_one) {
     std::string upper = text;
     AnsiUpper(upper.data());
     ASSERT_EQ(upper.size(), text.size()) << std::hex << codePoint;
-    ASSERT_EQ(utf8::SequenceLength(reinterpret_cast<const unsigned char*>(upper.data()), upper.size()),
-              upper.size())
+    ASSERT_EQ(
+        utf8::SequenceLength(reinterpret_cast<const unsigned char*>(upper.data()), upper.size()),
+        upper.size())
         << std::hex << codePoint;
     if (upper == text) continue;
     auto [entry, inserted] = letterOfCapital.emplace(upper, codePoint);
@@ -95,8 +96,9 @@ class Utf8Sequence : public testing::TestWithParam<SequenceRow> {};
 
 TEST_P(Utf8Sequence, is_well_formed_only_within_bounds) {
   const std::string& bytes = GetParam().Bytes;
-  EXPECT_EQ(utf8::SequenceLength(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()),
-            GetParam().Length);
+  EXPECT_EQ(
+      utf8::SequenceLength(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()),
+      GetParam().Length);
 }
 
 // clang-format off

@@ -31,14 +31,12 @@ TEST_P(Utf8Lengths, AgreeWithTheRule) {
 INSTANTIATE_TEST_SUITE_P(
     Bounds, Utf8Lengths,
     testing::Values(
-        SequenceRow{"ascii", "a\xC3", 1, 1},
-        SequenceRow{"nul", std::string(1, '\0'), 1, 1},
+        SequenceRow{"ascii", "a\xC3", 1, 1}, SequenceRow{"nul", std::string(1, '\0'), 1, 1},
         SequenceRow{"two_bytes", "\xC3\xA9", 2, 2},
         SequenceRow{"three_bytes", "\xE6\x97\xA5", 3, 3},
         SequenceRow{"four_bytes", "\xF0\x9F\x98\x80", 4, 4},
         SequenceRow{"continuation_alone", "\x80\x80", 1, 0},
-        SequenceRow{"overlong_c0", "\xC0\x80", 1, 0},
-        SequenceRow{"overlong_c1", "\xC1\xBF", 1, 0},
+        SequenceRow{"overlong_c0", "\xC0\x80", 1, 0}, SequenceRow{"overlong_c1", "\xC1\xBF", 1, 0},
         SequenceRow{"lowest_of_e0", "\xE0\xA0\x80", 3, 3},
         SequenceRow{"overlong_e0", "\xE0\x9F\xBF", 1, 0},
         SequenceRow{"below_surrogates", "\xED\x9F\xBF", 3, 3},
@@ -47,14 +45,18 @@ INSTANTIATE_TEST_SUITE_P(
         SequenceRow{"overlong_f0", "\xF0\x8F\xBF\xBF", 1, 0},
         SequenceRow{"highest_code_point", "\xF4\x8F\xBF\xBF", 4, 4},
         SequenceRow{"beyond_u10ffff", "\xF4\x90\x80\x80", 1, 0},
-        SequenceRow{"f5_begins_nothing", "\xF5\x80\x80\x80", 1, 0},
-        SequenceRow{"ff", "\xFF", 1, 0},
+        SequenceRow{"f5_begins_nothing", "\xF5\x80\x80\x80", 1, 0}, SequenceRow{"ff", "\xFF", 1, 0},
         SequenceRow{"cut_by_the_end", "\xE6\x97", 1, 0},
-        SequenceRow{"broken_in_its_last_byte", "\xF0\x9F\x98" "a", 1, 0}),
+        SequenceRow{"broken_in_its_last_byte",
+                    "\xF0\x9F\x98"
+                    "a",
+                    1, 0}),
     [](const testing::TestParamInfo<SequenceRow>& row) { return std::string(row.param.name); });
 
 // CharacterLength needs a byte to look at; SequenceLength takes nothing as no sequence.
-TEST(Utf8SequenceLength, NothingIsNoSequence) { EXPECT_EQ(utf8::SequenceLength(nullptr, 0), 0u); }
+TEST(Utf8SequenceLength, NothingIsNoSequence) {
+  EXPECT_EQ(utf8::SequenceLength(nullptr, 0), 0u);
+}
 
 TEST(Utf8CodePoints, EveryCodePointEncodesDecodesAndMeasuresAsItsSequence) {
   for (char32_t c = 0; c < 0x110000; ++c) {
@@ -100,7 +102,8 @@ TEST(Utf8PartialSequence, CountsAsTheRuleDoes) {
       "plain ascii",
       "\xD0\xB6\xD0\xB8\xD0\xB7\xD0\xBD\xD1\x8C caf\xC3\xA9",
       "\xE6\x97\xA5\xF0\x9F\x98\x80",
-      "\xE6\x97" "a\xF0\x9F\x98\xE6\x97\xA5",
+      "\xE6\x97"
+      "a\xF0\x9F\x98\xE6\x97\xA5",
       "\xC0\x80\xE0\x80\x80\xED\xA0\x80\xF4\x90\x80\x80",
       "\xF0\x9F\x98",
       "\x80\xBF\xC3\xC3\xA9\xFF",

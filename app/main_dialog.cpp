@@ -7,6 +7,7 @@
 
 #include "main_state.h"
 #include "main_window_class.h"
+#include "named_files.h"
 #include "output_name.h"
 #include "owl/application.h"
 #include "owl/file_dialog.h"
@@ -177,7 +178,7 @@ void TMainDialog::RunReformat(const std::string& input, const std::string& outpu
 
   ScrollBarProgress progress(bar);
   RunReport report;
-  ResultCode code = ReformatFile(&progress, input.c_str(), output.c_str(), &report);
+  ResultCode code = ReformatNamedFiles(&progress, input.c_str(), output.c_str(), &report);
 
   SetScrollPos(bar, SB_CTL, 100, TRUE);
   SendMessage(ok, BM_SETSTATE, 0, 0);

@@ -1,6 +1,6 @@
 // The engine's entries: reformat an input into block paragraphs, from a source into a sink, or
-// between files, with the checks every caller makes before a run. Each run holds its own state,
-// so that runs may go on at once on several threads.
+// between two open files, with the checks every caller makes before a run. Each run holds its
+// own state, so that runs may go on at once on several threads.
 #pragma once
 
 #include "byte_ends.h"
@@ -8,14 +8,13 @@
 #include "progress.h"
 #include "result.h"
 
-// One end of a run: a file named by its path, or a descriptor the caller holds open (standard
-// input or output). The engine closes and deletes only what it opened by path.
+// One end of a run: a descriptor that the caller opened and closes. Naming, opening, emptying
+// and deleting files belong to the callers, each with its own way (the window's files in place,
+// the command's temporary renamed into place).
 struct FileEnd {
-  const char* path = nullptr;
   int fd = -1;
 
-  static FileEnd Path(const char* path) { return FileEnd{path, -1}; }
-  static FileEnd Descriptor(int fd) { return FileEnd{nullptr, fd}; }
+  static FileEnd Descriptor(int fd) { return FileEnd{fd}; }
 };
 
 // How a run reads and writes. The defaults give the window's output.
@@ -34,8 +33,14 @@ struct ReformatOptions {
 
 // What a run tells besides its result code.
 struct RunReport {
-  int systemError = 0;                 // the errno behind a failure; 0 when the system told none
-  OutputFate fate = OutputFate::KEPT;  // what became of an output the engine opened by path
+  int systemError = 0;  // the errno behind a failure; 0 when the system told none
+  // The run failed after its output had begun (lines too long, a write error, a read error once
+  // a line was read): what the sink holds is part of a result, which a caller that created the
+  // output deletes. A read error before the first line leaves what an empty input leaves.
+  bool outputIncomplete = false;
+  // What became of the output. The engine never deletes: it leaves KEPT, and a caller that
+  // deletes an incomplete output tells here how that went.
+  OutputFate fate = OutputFate::KEPT;
 };
 
 // The run itself: reformats source, from where it stands, into sink. bar and report may be null.
@@ -54,13 +59,11 @@ bool NameOneFile(int inFd, int outFd);
 // The same for an output named by a path and not opened yet.
 bool NameOneFile(int inFd, const char* outPath);
 
-// bar and report may be null. The output is refused (RF_CANT_OPEN_OUTPUT) when it is the input
-// file under another name, before either file is changed. An output opened by path is deleted
-// when the run fails after writing to it.
+// A run between two open files, after the checks above: the input refused when it is a folder
+// (RF_CANT_OPEN_INPUT), the output when it is the input's own file (RF_CANT_OPEN_OUTPUT), before
+// anything is read or written. bar and report may be null. Neither file is closed.
 ResultCode ReformatFile(ProgressBar* bar, FileEnd input, FileEnd output,
                         const ReformatOptions& options = {}, RunReport* report = nullptr);
-ResultCode ReformatFile(ProgressBar* bar, const char* inputPath, const char* outputPath,
-                        RunReport* report = nullptr);
 
 // True when both paths name one existing file: a link, a relative and an absolute path, ...
 bool NameSameFile(const char* pathA, const char* pathB);

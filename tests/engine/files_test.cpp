@@ -1,9 +1,8 @@
-// The engine against real files: what each failure leaves on disk, the same file under two
-// names, full devices and file-size limits, read errors, and runs one after another.
+// The engine between open files: the checks before a run (a folder as input, one file at both
+// ends), what a failed run tells about the output it leaves, full devices and file-size limits,
+// read errors, and runs one after another.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -21,32 +20,50 @@ namespace {
 
 const std::string PARAGRAPH = Words(60) + "\n" + Words(70, 'k') + "\n\n";
 
+// A descriptor closed when the test ends.
+class Opened {
+ public:
+  Opened(const std::string& path, int flags) : fd_(open(path.c_str(), flags | O_CLOEXEC, 0666)) {}
+  explicit Opened(int fd) : fd_(fd) {}
+  ~Opened() {
+    if (fd_ >= 0) close(fd_);
+  }
+  Opened(const Opened&) = delete;
+  Opened& operator=(const Opened&) = delete;
+  int Fd() const { return fd_; }
+  FileEnd End() const { return FileEnd::Descriptor(fd_); }
+
+ private:
+  int fd_;
+};
+
 class Files : public testing::Test {
  protected:
   std::string In() const { return dir_.File("in.txt"); }
   std::string Out() const { return dir_.File("out.blk"); }
-  int Run(const std::string& in, const std::string& out) {
-    return ReformatFile(nullptr, in.c_str(), out.c_str());
-  }
   TempDir dir_;
 };
 
-TEST_F(Files, MissingInputTouchesNoOutput) {
-  EXPECT_EQ(Run(dir_.File("missing.txt"), Out()), RF_CANT_OPEN_INPUT);
-  EXPECT_FALSE(Exists(Out()));
-}
-
-TEST_F(Files, DirectoryAsInputIsRefused) {
-  EXPECT_EQ(Run(dir_.Path(), Out()), RF_CANT_OPEN_INPUT);
-  EXPECT_FALSE(Exists(Out()));
-}
-
-TEST_F(Files, OutputThatCannotBeCreatedIsReported) {
+TEST_F(Files, CheckInputRefusesFolderAndClosedDescriptor) {
   WriteBytes(In(), PARAGRAPH);
-  mkdir(dir_.File("sub").c_str(), 0755);
-  EXPECT_EQ(Run(In(), dir_.File("sub")), RF_CANT_OPEN_OUTPUT);
-  EXPECT_EQ(Run(In(), dir_.File("nowhere/out.blk")), RF_CANT_OPEN_OUTPUT);
-  EXPECT_EQ(ReadBytes(In()), PARAGRAPH);
+  Opened file(In(), O_RDONLY);
+  Opened folder(dir_.Path(), O_RDONLY | O_DIRECTORY);
+  int reason = -1;
+  EXPECT_TRUE(CheckInput(file.Fd(), &reason));
+  EXPECT_EQ(reason, -1);
+  EXPECT_FALSE(CheckInput(folder.Fd(), &reason));
+  EXPECT_EQ(reason, EISDIR);
+  EXPECT_FALSE(CheckInput(-1, &reason));
+  EXPECT_EQ(reason, EBADF);
+}
+
+TEST_F(Files, FolderAsInputIsRefusedBeforeTheOutputIsWritten) {
+  Opened folder(dir_.Path(), O_RDONLY | O_DIRECTORY);
+  Opened out(Out(), O_WRONLY | O_CREAT);
+  RunReport report;
+  EXPECT_EQ(ReformatFile(nullptr, folder.End(), out.End(), {}, &report), RF_CANT_OPEN_INPUT);
+  EXPECT_EQ(report.systemError, EISDIR);
+  EXPECT_FALSE(report.outputIncomplete);
 }
 
 TEST_F(Files, SameFileUnderAnotherNameIsRefusedUntouched) {
@@ -66,185 +83,131 @@ TEST_F(Files, SameFileUnderAnotherNameIsRefusedUntouched) {
         Name{"relative", "in.txt"}, Name{"dotted", dir_.Path() + "/./sub/../in.txt"}}) {
     SCOPED_TRACE(other.what);
     EXPECT_TRUE(NameSameFile(In().c_str(), other.path.c_str()));
-    EXPECT_EQ(Run(In(), other.path), RF_CANT_OPEN_OUTPUT);
-    EXPECT_EQ(Run(other.path, In()), RF_CANT_OPEN_OUTPUT);
+    Opened in(In(), O_RDONLY);
+    EXPECT_TRUE(NameOneFile(in.Fd(), other.path.c_str()));
+    Opened out(other.path, O_WRONLY);
+    EXPECT_TRUE(NameOneFile(in.Fd(), out.Fd()));
+    RunReport report;
+    report.systemError = -1;
+    EXPECT_EQ(ReformatFile(nullptr, in.End(), out.End(), {}, &report), RF_CANT_OPEN_OUTPUT);
+    EXPECT_EQ(report.systemError, 0);
     EXPECT_EQ(ReadBytes(In()), PARAGRAPH);
   }
   ASSERT_EQ(chdir(cwd), 0);
   EXPECT_FALSE(NameSameFile(In().c_str(), Out().c_str()));
+  Opened in(In(), O_RDONLY);
+  EXPECT_FALSE(NameOneFile(in.Fd(), Out().c_str()));
 }
 
-TEST_F(Files, TooLongLinesDeleteOutputAlsoAfterBlocksWereWritten) {
-  std::string text;
-  while (text.size() < 200'000) text += PARAGRAPH;
-  WriteBytes(In(), text + std::string(100'000, 'x') + "\n");
-  WriteBytes(Out(), "old content");
-  EXPECT_EQ(Run(In(), Out()), RF_LINES_TOO_LONG);
-  EXPECT_FALSE(Exists(Out()));
+// Only a regular file can be read and overwritten at once: the two ends of one pipe, or one
+// terminal, are no conflict.
+TEST_F(Files, PipeAtBothEndsIsNoConflict) {
+  int pipeEnds[2];
+  ASSERT_EQ(pipe(pipeEnds), 0);
+  Opened reading(pipeEnds[0]), writing(pipeEnds[1]);
+  EXPECT_FALSE(NameOneFile(reading.Fd(), writing.Fd()));
 }
 
-TEST_F(Files, EmptyInputLeavesEmptyOutput) {
-  WriteBytes(In(), "");
-  WriteBytes(Out(), "old content");
-  EXPECT_EQ(Run(In(), Out()), RF_EMPTY_INPUT);
-  EXPECT_TRUE(Exists(Out()));
-  EXPECT_EQ(ReadBytes(Out()), "");
-}
-
-TEST_F(Files, ShorterOutputLeavesNoStaleTail) {
-  WriteBytes(In(), "a\n");
-  WriteBytes(Out(), std::string(5000, 'z'));
-  EXPECT_EQ(Run(In(), Out()), RF_DONE);
-  EXPECT_EQ(ReadBytes(Out()), "a\r\n");
-}
-
-TEST_F(Files, FullDeviceGivesWriteErrorAndIsNotDeleted) {
+TEST_F(Files, FullDeviceGivesWriteErrorWithItsReason) {
   WriteBytes(In(), PARAGRAPH);
-  EXPECT_EQ(Run(In(), "/dev/full"), RF_WRITE_ERROR);
-  struct stat st;
-  EXPECT_EQ(stat("/dev/full", &st), 0);
-  EXPECT_TRUE(S_ISCHR(st.st_mode));
+  Opened in(In(), O_RDONLY);
+  Opened full("/dev/full", O_WRONLY);
+  RunReport report;
+  EXPECT_EQ(ReformatFile(nullptr, in.End(), full.End(), {}, &report), RF_WRITE_ERROR);
+  EXPECT_EQ(report.systemError, ENOSPC);
+  EXPECT_TRUE(report.outputIncomplete);
+  EXPECT_EQ(report.fate, OutputFate::KEPT);
 }
 
-TEST_F(Files, WriteBeyondFileSizeLimitDeletesIncompleteOutput) {
+TEST_F(Files, WriteBeyondFileSizeLimitIsAWriteError) {
   std::string text;
   while (text.size() < 300'000) text += PARAGRAPH;
   WriteBytes(In(), text);
+  Opened in(In(), O_RDONLY);
+  Opened out(Out(), O_WRONLY | O_CREAT);
   struct rlimit old;
   getrlimit(RLIMIT_FSIZE, &old);
   struct rlimit limited = old;
   limited.rlim_cur = 100'000;
   auto oldHandler = signal(SIGXFSZ, SIG_IGN);
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-  int code = Run(In(), Out());
+  RunReport report;
+  int code = ReformatFile(nullptr, in.End(), out.End(), {}, &report);
   setrlimit(RLIMIT_FSIZE, &old);
   signal(SIGXFSZ, oldHandler);
   EXPECT_EQ(code, RF_WRITE_ERROR);
-  EXPECT_FALSE(Exists(Out()));
-}
-
-TEST_F(Files, OutputThroughSymlinkDeletesTheIncompleteTarget) {
-  WriteBytes(In(), Words(990) + "\nx\n");
-  symlink(Out().c_str(), dir_.File("via-link.blk").c_str());
-  EXPECT_EQ(Run(In(), dir_.File("via-link.blk")), RF_LINES_TOO_LONG);
-  EXPECT_FALSE(Exists(Out()));
+  EXPECT_EQ(report.systemError, EFBIG);
+  EXPECT_TRUE(report.outputIncomplete);
 }
 
 // A stream socket whose peer closes with data left unread reports ECONNRESET to the reader once
 // the data sent before is consumed: a real read error after the first lines.
-TEST_F(Files, ReadErrorAfterFirstLineFailsAndDeletesOutput) {
+TEST_F(Files, ReadErrorAfterFirstLineLeavesAnIncompleteOutput) {
   int pair[2];
   ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+  Opened reading(pair[0]);
   ASSERT_EQ(write(pair[0], "x", 1), 1);  // left unread by the engine's end
   std::string text = "first line\n" + PARAGRAPH;
   ASSERT_EQ(write(pair[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
   close(pair[1]);
-  int code = ReformatFile(nullptr, FileEnd::Descriptor(pair[0]), FileEnd::Path(Out().c_str()));
-  close(pair[0]);
-  EXPECT_EQ(code, RF_READ_ERROR);
-  EXPECT_FALSE(Exists(Out()));
+  Opened out(Out(), O_WRONLY | O_CREAT);
+  RunReport report;
+  EXPECT_EQ(ReformatFile(nullptr, reading.End(), out.End(), {}, &report), RF_READ_ERROR);
+  EXPECT_EQ(report.systemError, ECONNRESET);
+  EXPECT_TRUE(report.outputIncomplete);
 }
 
-TEST_F(Files, ReadErrorAtOnceLeavesEmptyOutput) {
-  EXPECT_EQ(Run("/proc/self/mem", Out()), RF_READ_ERROR);
+TEST_F(Files, ReadErrorAtOnceLeavesWhatAnEmptyInputLeaves) {
+  Opened in("/proc/self/mem", O_RDONLY);
+  Opened out(Out(), O_WRONLY | O_CREAT);
+  RunReport report;
+  EXPECT_EQ(ReformatFile(nullptr, in.End(), out.End(), {}, &report), RF_READ_ERROR);
+  EXPECT_FALSE(report.outputIncomplete);
   EXPECT_EQ(ReadBytes(Out()), "");
-  EXPECT_TRUE(Exists(Out()));
 }
 
-TEST_F(Files, RunsOneAfterAnotherAreIndependent) {
-  std::string first;
-  for (int i = 0; i < 2000; ++i) first += Words(60 + i % 30, 'a') + "\n";
-  WriteBytes(In(), first);
-  WriteBytes(dir_.File("second.txt"), Words(55, 'm') + "\n" + Words(55, 'n') + "\n");
-  EXPECT_EQ(Run(In(), Out()), RF_DONE_IN_RUN);
-  EXPECT_EQ(Run(dir_.File("second.txt"), dir_.File("second.blk")), RF_DONE_IN_RUN);
-  EXPECT_EQ(ReadBytes(dir_.File("second.blk")), Joined(Words(55, 'm') + " " + Words(55, 'n')));
-}
-
-TEST_F(Files, OutputIsCreatedWithOrdinaryPermissions) {
-  WriteBytes(In(), "a\n");
-  mode_t old = umask(022);
-  EXPECT_EQ(Run(In(), Out()), RF_DONE);
-  umask(old);
-  struct stat st;
-  ASSERT_EQ(stat(Out().c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 0777, 0644u);
-}
-
-// What a failed run tells: the system's reason, and what became of the output.
+// What a run tells on in-memory files: the system's reason, and whether the output is part of a
+// result. The engine deletes nothing.
 struct ReportCase {
   const char* name;
-  std::string input;   // a path under the test's folder, written with PARAGRAPH unless "missing"
-  std::string output;  // likewise; "/dev/full" as it is
-  std::string bytes;   // what the input holds
+  std::string bytes;
   int code;
-  int systemError;
-  OutputFate fate;
+  bool incomplete;
 };
 
 void PrintTo(const ReportCase& row, std::ostream* os) {
   *os << row.name;
 }
 
-class RunReports : public testing::TestWithParam<ReportCase> {
- protected:
-  TempDir dir_;
-};
+class RunReports : public testing::TestWithParam<ReportCase> {};
 
-TEST_P(RunReports, TellReasonAndFate) {
+TEST_P(RunReports, TellReasonAndIncompleteOutput) {
   const ReportCase& c = GetParam();
-  std::string in = c.input == "." ? dir_.Path() : dir_.File(c.input);
-  if (c.input == "in.txt") WriteBytes(in, c.bytes);
-  std::string out = c.output[0] == '/' ? c.output : dir_.File(c.output);
+  Opened in(MemoryFile(c.bytes)), out(MemoryFile(""));
   RunReport report;
   report.systemError = -1;
-  EXPECT_EQ(ReformatFile(nullptr, in.c_str(), out.c_str(), &report), c.code);
-  EXPECT_EQ(report.systemError, c.systemError) << strerror(report.systemError);
-  EXPECT_EQ(report.fate, c.fate);
+  report.fate = OutputFate::DELETED;
+  EXPECT_EQ(ReformatFile(nullptr, in.End(), out.End(), {}, &report), c.code);
+  EXPECT_EQ(report.systemError, 0) << strerror(report.systemError);
+  EXPECT_EQ(report.outputIncomplete, c.incomplete);
+  EXPECT_EQ(report.fate, OutputFate::KEPT);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Failures, RunReports,
-    testing::Values(ReportCase{"missing_input", "missing.txt", "out.blk", "", RF_CANT_OPEN_INPUT,
-                               ENOENT, OutputFate::KEPT},
-                    ReportCase{"directory_input", ".", "out.blk", "", RF_CANT_OPEN_INPUT, EISDIR,
-                               OutputFate::KEPT},
-                    ReportCase{"output_in_missing_folder", "in.txt", "nowhere/out.blk", PARAGRAPH,
-                               RF_CANT_OPEN_OUTPUT, ENOENT, OutputFate::KEPT},
-                    ReportCase{"full_device_is_never_deleted", "in.txt", "/dev/full", PARAGRAPH,
-                               RF_WRITE_ERROR, ENOSPC, OutputFate::KEPT},
-                    ReportCase{"too_long_lines_delete_the_output", "in.txt", "out.blk",
-                               Words(990) + "\nx\n", RF_LINES_TOO_LONG, 0, OutputFate::DELETED},
-                    ReportCase{"success_tells_nothing", "in.txt", "out.blk", PARAGRAPH, RF_DONE, 0,
-                               OutputFate::KEPT},
-                    ReportCase{"empty_input_is_no_error", "in.txt", "out.blk", "", RF_EMPTY_INPUT,
-                               0, OutputFate::KEPT}),
+    Outcomes, RunReports,
+    testing::Values(ReportCase{"too_long_lines_leave_part_of_a_result", Words(990) + "\nx\n",
+                               RF_LINES_TOO_LONG, true},
+                    ReportCase{"success_tells_nothing", PARAGRAPH, RF_DONE, false},
+                    ReportCase{"empty_input_is_no_error", "", RF_EMPTY_INPUT, false}),
     [](const testing::TestParamInfo<ReportCase>& row) { return std::string(row.param.name); });
 
-// In a folder where files may be added but not removed (append-only), the incomplete output
-// stays, and the report says so instead of claiming its deletion.
-TEST_F(Files, OutputThatCannotBeDeletedIsReportedSo) {
-  std::string folder = dir_.File("append-only");
-  ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
-  WriteBytes(In(), Words(990) + "\nx\n");
-  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  ASSERT_GE(fd, 0);
-  int flags = 0;
-  if (ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0 ||
-      (flags |= FS_APPEND_FL, ioctl(fd, FS_IOC_SETFLAGS, &flags) != 0)) {
-    close(fd);
-    GTEST_SKIP() << "this file system or user cannot make a folder append-only";
-  }
-  RunReport report;
-  std::string out = folder + "/out.blk";
-  int code = ReformatFile(nullptr, In().c_str(), out.c_str(), &report);
-  bool left = Exists(out);
-  flags &= ~FS_APPEND_FL;
-  ioctl(fd, FS_IOC_SETFLAGS, &flags);
-  close(fd);
-  EXPECT_EQ(code, RF_LINES_TOO_LONG);
-  EXPECT_EQ(report.fate, OutputFate::NOT_DELETED);
-  EXPECT_TRUE(left);
+TEST_F(Files, RunsOneAfterAnotherAreIndependent) {
+  std::string first;
+  for (int i = 0; i < 2000; ++i) first += Words(60 + i % 30, 'a') + "\n";
+  EXPECT_EQ(ReformatInMemory(first).code, RF_DONE_IN_RUN);
+  RunResult second = ReformatInMemory(Words(55, 'm') + "\n" + Words(55, 'n') + "\n");
+  EXPECT_EQ(second.code, RF_DONE_IN_RUN);
+  EXPECT_EQ(second.output, Joined(Words(55, 'm') + " " + Words(55, 'n')));
 }
 
 class CountingBar : public ProgressBar {
@@ -260,15 +223,15 @@ class CountingBar : public ProgressBar {
 TEST_F(Files, ProgressStartsAtOneAndEndsFull) {
   std::string text;
   while (text.size() < 100'000) text += PARAGRAPH;
-  WriteBytes(In(), text);
+  Opened in(MemoryFile(text)), out(MemoryFile(""));
   CountingBar bar;
-  EXPECT_EQ(ReformatFile(&bar, In().c_str(), Out().c_str()), RF_DONE);
+  EXPECT_EQ(ReformatFile(&bar, in.End(), out.End()), RF_DONE);
   EXPECT_EQ(bar.last, 100);
 
-  WriteBytes(In(), "");
-  CountingBar empty;
-  EXPECT_EQ(ReformatFile(&empty, In().c_str(), Out().c_str()), RF_EMPTY_INPUT);
-  EXPECT_EQ(empty.last, 1);
+  Opened empty(MemoryFile("")), emptyOut(MemoryFile(""));
+  CountingBar emptyBar;
+  EXPECT_EQ(ReformatFile(&emptyBar, empty.End(), emptyOut.End()), RF_EMPTY_INPUT);
+  EXPECT_EQ(emptyBar.last, 1);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "reformat.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -44,7 +45,7 @@ class ReformatRules : public testing::TestWithParam<Case> {};
 
 TEST_P(ReformatRules, ProducesExactBytes) {
   const Case& c = GetParam();
-  RunResult r = ReformatBytes(c.input);
+  RunResult r = ReformatInMemory(c.input);
   EXPECT_EQ(r.code, c.code);
   EXPECT_EQ(r.output, Crlf(c.expected));
 }
@@ -267,17 +268,6 @@ INSTANTIATE_TEST_SUITE_P(
                     UnixCase{"only_an_empty_line", "\n", "\n"}),
     [](const testing::TestParamInfo<UnixCase>& row) { return std::string(row.param.name); });
 
-TEST(ReformatRules, FailureLeavesNoOutputButEmptyInputLeavesEmptyFile) {
-  RunResult tooLong = ReformatBytes(Words(1000) + "\nx\n");
-  EXPECT_EQ(tooLong.code, RF_LINES_TOO_LONG);
-  EXPECT_FALSE(tooLong.outputExists);
-
-  RunResult empty = ReformatBytes("");
-  EXPECT_EQ(empty.code, RF_EMPTY_INPUT);
-  EXPECT_TRUE(empty.outputExists);
-  EXPECT_EQ(empty.output, "");
-}
-
 // The bar takes every step from 1 to 100, once and in order, also while the lines of long
 // paragraphs are joined many at a time.
 TEST(ReformatProgress, BarTakesEveryStepThroughLongParagraphs) {
@@ -289,10 +279,13 @@ TEST(ReformatProgress, BarTakesEveryStepThroughLongParagraphs) {
   for (int i = 0; i < 600; ++i) {
     text += Words(55 + i % 20, static_cast<char>('a' + i % 26)) + (i % 150 == 149 ? "\n\n" : "\n");
   }
-  TempDir dir;
-  WriteBytes(dir.File("in.txt"), text);
+  const int in = MemoryFile(text);
+  const int out = MemoryFile("");
   Steps bar;
-  ASSERT_GT(ReformatFile(&bar, dir.File("in.txt").c_str(), dir.File("out.txt").c_str()), 0);
+  const int code = ReformatFile(&bar, FileEnd::Descriptor(in), FileEnd::Descriptor(out));
+  close(in);
+  close(out);
+  ASSERT_GT(code, 0);
   std::vector<int> expected;
   for (int percent = 1; percent <= 100; ++percent) expected.push_back(percent);
   EXPECT_EQ(bar.seen, expected);

@@ -39,14 +39,6 @@ bool Exists(const std::string& path) {
   return lstat(path.c_str(), &st) == 0;
 }
 
-RunResult ReformatBytes(const std::string& input) {
-  TempDir dir;
-  std::string in = dir.File("in.txt"), out = dir.File("out.blk");
-  WriteBytes(in, input);
-  int code = ReformatFile(nullptr, in.c_str(), out.c_str());
-  return {code, ReadBytes(out), Exists(out)};
-}
-
 std::string Words(int length, char seed) {
   std::string text;
   int word = 0;
@@ -93,7 +85,7 @@ RunResult ReformatInMemory(const std::string& input, const ReformatOptions& opti
   int in = MemoryFile(input);
   int out = MemoryFile("");
   int code = ReformatFile(nullptr, FileEnd::Descriptor(in), FileEnd::Descriptor(out), options);
-  RunResult result{code, ReadDescriptor(out), true};
+  RunResult result{code, ReadDescriptor(out)};
   close(in);
   close(out);
   return result;
@@ -105,7 +97,7 @@ RunResult ReformatThroughInterface(const std::string& input, const ReformatOptio
   taken.keep_long_lines = options.keepLongLines;
   taken.join_hyphens = options.joinHyphens;
   taken.unix_line_ends = options.unixLineEnds;
-  RunResult result{0, std::string(), true};
+  RunResult result{0, std::string()};
   result.code = blokka_reformat_memory(
       input.data(), input.size(),
       [](void* context, const void* bytes, size_t size) {

@@ -26,12 +26,8 @@ bool Exists(const std::string& path);
 
 struct RunResult {
   int code;
-  std::string output;  // the output file's bytes, empty when it does not exist
-  bool outputExists;
+  std::string output;
 };
-
-// Writes input to a file, reformats it into another file of a fresh folder and reads that back.
-RunResult ReformatBytes(const std::string& input);
 
 // Text of exactly length characters: words of a few letters from seed on, single spaces between
 // them, never a space at either end.
@@ -41,7 +37,7 @@ std::string Words(int length, char seed = 'a');
 std::string Joined(const std::string& text);
 
 // Runs the engine between two in-memory files, without touching the disk. After a failure the
-// output is whatever had been written, since the engine deletes only files it opened by path.
+// output is whatever had been written: the engine deletes nothing.
 RunResult ReformatInMemory(const std::string& input, const ReformatOptions& options = {});
 
 // The same run through the public C interface, on a buffer, its output gathered by the write

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "code_ranges.h"
 #include "letters.h"
 #include "utf8.h"
 
@@ -41,20 +42,10 @@ void WriteText(int fd, const std::string& text) {
   }
 }
 
-struct CodeRange {
-  char32_t first;
-  char32_t last;
-};
+using utf8::CodeRange;
+using utf8::InRanges;
 
 #include "column_table.inc"
-
-template <size_t N>
-bool InRanges(const CodeRange (&ranges)[N], char32_t c) {
-  const CodeRange* after =
-      std::upper_bound(std::begin(ranges), std::end(ranges), c,
-                       [](char32_t value, const CodeRange& range) { return value < range.first; });
-  return after != std::begin(ranges) && c <= (after - 1)->last;
-}
 
 // One character of the label as the terminal will draw it.
 struct LabelCell {

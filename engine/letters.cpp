@@ -2,27 +2,15 @@
 // two ends. Keeps nothing.
 #include "letters.h"
 
-#include <algorithm>
-#include <iterator>
-
+#include "code_ranges.h"
 #include "utf8.h"
 
 namespace {
 
-struct CodeRange {
-  char32_t first;
-  char32_t last;
-};
+using utf8::CodeRange;
+using utf8::InRanges;
 
 #include "letter_table.inc"
-
-template <size_t N>
-bool InRanges(const CodeRange (&ranges)[N], char32_t c) {
-  const CodeRange* after =
-      std::upper_bound(std::begin(ranges), std::end(ranges), c,
-                       [](char32_t value, const CodeRange& range) { return value < range.first; });
-  return after != std::begin(ranges) && c <= (after - 1)->last;
-}
 
 }  // namespace
 

@@ -7,6 +7,8 @@ import subprocess
 import pytest
 
 COMMAND = os.environ.get("BLOKKA_COMMAND", "blokka")
+if os.sep in COMMAND:
+    COMMAND = os.path.abspath(COMMAND)  # some tests run it in another folder
 
 # Letters of one to four bytes, and byte runs that are no well-formed UTF-8 sequence (cut,
 # overlong, surrogate, past U+10FFFF, stray bytes), each counted as characters by its bytes.

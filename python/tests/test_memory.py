@@ -8,11 +8,14 @@ from conftest import document
 GIGABYTE = 1 << 30
 PEAK_BOUND_KB = 64 * 1024
 
+# The peak of this process image alone: getrusage's ru_maxrss would also count the forking
+# parent's memory, which Linux carries over the exec, while VmHWM starts anew with it.
 MEASURE = """
-import resource, sys
+import sys
 import blokka
 done = blokka.reformat_file(sys.argv[1], sys.argv[2], keep_long=True, unix=True)
-print(done.code, resource.getrusage(resource.RUSAGE_SELF).ru_maxrss)
+peak = next(l for l in open("/proc/self/status") if l.startswith("VmHWM:")).split()[1]
+print(done.code, peak)
 """
 
 

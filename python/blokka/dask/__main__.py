@@ -1,0 +1,79 @@
+"""python3 -m blokka.dask SRC DST: the blokka command over a tree, on a Dask cluster."""
+
+from __future__ import annotations
+
+import argparse
+import os
+import sys
+
+import blokka
+from blokka.dask import reformat_tree
+
+USAGE_STATUS = 64
+
+
+class _Parser(argparse.ArgumentParser):
+    def error(self, message):
+        self.print_usage(sys.stderr)
+        print(f"{self.prog}: {message}", file=sys.stderr)
+        sys.exit(USAGE_STATUS)
+
+
+def _parse(argv):
+    parser = _Parser(prog="python3 -m blokka.dask",
+                     description="Reformat every file under SRC into the same tree under DST.")
+    parser.add_argument("src", metavar="SRC", help="folder or URL of the inputs")
+    parser.add_argument("dst", metavar="DST", help="folder or URL of the outputs")
+    parser.add_argument("--scheduler", metavar="ADDRESS",
+                        help="the Dask scheduler to use; without it, a local cluster")
+    parser.add_argument("-j", "--jobs", type=int, default=os.cpu_count() or 1, metavar="N",
+                        help="worker processes of the local cluster (default: one per processor)")
+    parser.add_argument("-f", "--force", action="store_true", help="overwrite existing outputs")
+    parser.add_argument("-u", "--unix", action="store_true",
+                        help="LF line ends instead of CR LF, and one after the last line")
+    parser.add_argument("--short", type=int, default=49, metavar="N",
+                        help="a line of at most N characters is short (default 49)")
+    parser.add_argument("--keep-long", action="store_true",
+                        help="copy a line too long to reformat")
+    parser.add_argument("--join-hyphens", action="store_true",
+                        help="rejoin a word hyphenated at a line end inside a paragraph")
+    parser.add_argument("-q", "--quiet", action="store_true", help="show no progress bar")
+    parser.add_argument("--version", action="version", version=f"blokka {blokka.__version__}")
+    args = parser.parse_args(argv)
+    if args.jobs < 1:
+        parser.error("-j N takes a number of at least 1")
+    if not 1 <= args.short <= blokka.SHORT_LINE_MAX:
+        parser.error(f"--short takes a number from 1 to {blokka.SHORT_LINE_MAX}")
+    return args
+
+
+def main(argv=None) -> int:
+    args = _parse(argv)
+    from distributed import Client, LocalCluster
+
+    options = dict(short=args.short, keep_long=args.keep_long, join_hyphens=args.join_hyphens,
+                   unix=args.unix)
+    if args.scheduler:
+        client = Client(args.scheduler)
+        cluster = None
+    else:
+        cluster = LocalCluster(n_workers=args.jobs, threads_per_worker=1, processes=True,
+                               dashboard_address=None)
+        client = Client(cluster)
+    try:
+        summary = reformat_tree(client, args.src, args.dst, force=args.force,
+                                progress=not args.quiet and sys.stderr.isatty(), **options)
+    finally:
+        client.close()
+        if cluster is not None:
+            cluster.close()
+    for path, message, _ in summary.failures:
+        print(f"blokka: {path}: {message}", file=sys.stderr)
+    failed = len(summary.failures)
+    print(f"blokka: {summary.done} files done ({summary.bytes} bytes), {failed} failed.",
+          file=sys.stderr)
+    return summary.status
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -32,7 +32,7 @@ for file in bin/wblokka bin/wblokka-bwcc bin/blokka "$LIBDIR/$SONAME" \
   share/applications/wblokka.desktop share/applications/wblokka-bwcc.desktop \
   share/man/man1/blokka.1.gz share/man/man1/wblokka.1.gz share/man/man1/wblokka-bwcc.1.gz \
   share/icons/hicolor/scalable/apps/wblokka.svg share/metainfo/io.github.wblokka.wblokka.metainfo.xml \
-  share/doc/wblokka/copyright share/doc/wblokka/changelog.gz \
+  share/doc/wblokka/LICENSE \
   share/bash-completion/completions/blokka share/zsh/site-functions/_blokka; do
   [[ -e $PREFIX/$file ]] || fail "not installed: $file"
 done

@@ -5,8 +5,11 @@
 #include <QEventLoop>
 #include <QLabel>
 #include <QPointer>
+#include <QScreen>
 #include <QWindow>
+#include <algorithm>
 
+#include "accessibility.h"
 #include "control_library.h"
 #include "cursor.h"
 #include "dialog_font.h"
@@ -62,6 +65,19 @@ bool SetTabFocusPolicy(QWidget* widget, DWORD style) {
   return (style & WS_TABSTOP) != 0;
 }
 
+// Where a window of that place and size stands wholly on its screen, moved as little as needs be.
+// The window system would cut a window that runs off the screen to the screen's size, which
+// happens to template places once a large desktop font has grown the dialogs.
+QPoint KeptOnScreen(const QRect& window) {
+  QScreen* screen = QGuiApplication::screenAt(window.topLeft());
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (!screen) return window.topLeft();
+  QRect room = screen->availableGeometry();
+  int x = std::max(room.left(), std::min(window.left(), room.right() + 1 - window.width()));
+  int y = std::max(room.top(), std::min(window.top(), room.bottom() + 1 - window.height()));
+  return QPoint(x, y);
+}
+
 // Makes one control; false when its class is unknown or was registered without a factory.
 bool CreateControl(HWND dialog, const ControlTemplate& control) {
   WNDCLASS windowClass;
@@ -100,7 +116,9 @@ HWND CreateDialogWindow(LPCSTR templateName, HWND owner, DLGPROC procedure, bool
 
   DWORD style = dialogTemplate->Style;
   bool owned = owner != nullptr || modal;
+  InstallAccessibleRoles();
   auto* widget = new DialogWidget(nullptr, WindowFlagsFor(style, owned));
+  widget->setProperty(TEMPLATE_DIALOG_PROPERTY, true);
   if (modal) widget->setWindowModality(Qt::ApplicationModal);
   widget->setFont(MakeDialogFont(*dialogTemplate));
   widget->setWindowTitle(FromAnsi(dialogTemplate->Caption.c_str()));
@@ -128,7 +146,7 @@ HWND CreateDialogWindow(LPCSTR templateName, HWND owner, DLGPROC procedure, bool
   QPoint origin = owner && IsWindow(owner) && owner->Widget
                       ? owner->Widget->window()->mapToGlobal(QPoint(0, 0))
                       : QPoint(0, 0);
-  widget->move(origin + QPoint(frame.X, frame.Y));
+  widget->move(KeptOnScreen(QRect(origin + QPoint(frame.X, frame.Y), widget->size())));
   if (owner && IsWindow(owner) && owner->Widget) {
     // Kept above its owner by the window system, without being a Qt child of it: a Qt child
     // would be disabled together with its owner.
@@ -149,6 +167,7 @@ HWND CreateDialogWindow(LPCSTR templateName, HWND owner, DLGPROC procedure, bool
       previousTabStop = controlWidget;
     }
   }
+  NameControlsByTheirLabels(dialog);
   return dialog;
 }
 

@@ -4,10 +4,12 @@
 # and the exit status; then a start whose words Qt would take for options of its own. Keeps
 # its screenshots; removes all else.
 
-# Usage: drive_wblokka.sh WBLOKKA SAMPLE.txt EXPECTED.blk DEFAULT_SHOT_DIR BUILD
+# Usage: drive_wblokka.sh WBLOKKA SAMPLE.txt EXPECTED.blk DEFAULT_SHOT_DIR BUILD [POINTS]
 # BUILD names the build as the main caption ends: OWL for wblokka, BWCC for wblokka-bwcc.
+# POINTS, when given, is the desktop's general font size, set as a desktop sets it: in the
+# kdeglobals file that Qt's own KDE desktop support reads.
 # Needs Xvfb, xdotool and ImageMagick's import. Screenshots: $WBLOKKA_SCREENSHOTS or the
-# fourth argument; the BWCC build's names begin "bwcc-".
+# fourth argument; the BWCC build's names begin "bwcc-", those at POINTS with "POINTSpt-".
 set -euo pipefail
 
 WBLOKKA=$(realpath "$1")
@@ -20,9 +22,16 @@ case $BUILD in
   BWCC) SHOT_PREFIX=bwcc- ;;
   *) echo "unknown build $BUILD" >&2; exit 2 ;;
 esac
+POINTS=${6:-}
 WAIT=20  # seconds that any one window may take to appear or go
 
 WORK=$(mktemp -d /tmp/wblokka-e2e-XXXXXX)
+if [[ -n $POINTS ]]; then
+  SHOT_PREFIX="${POINTS}pt-$SHOT_PREFIX"
+  mkdir -p "$WORK/config"
+  printf '[General]\nfont=Sans Serif,%d,-1,5,50,0,0,0,0,0\n' "$POINTS" >"$WORK/config/kdeglobals"
+  export XDG_CONFIG_HOME=$WORK/config KDE_SESSION_VERSION=5 QT_QPA_PLATFORMTHEME=kde
+fi
 XVFB_PID=
 APP_PID=
 
@@ -99,7 +108,17 @@ press() {
   xdotool key --clearmodifiers "$@"
 }
 
+# A window that runs off the screen is cut to it: its controls are lost past the edge.
+check_on_screen() {
+  local X Y WIDTH HEIGHT SCREEN_WIDTH SCREEN_HEIGHT
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  read -r SCREEN_WIDTH SCREEN_HEIGHT < <(xdotool getdisplaygeometry)
+  ((X >= 0 && Y >= 0 && X + WIDTH <= SCREEN_WIDTH && Y + HEIGHT <= SCREEN_HEIGHT)) ||
+    fail "window $1 at ${WIDTH}x${HEIGHT}+$X+$Y runs off the ${SCREEN_WIDTH}x$SCREEN_HEIGHT screen"
+}
+
 shoot() {
+  check_on_screen "$1"
   mkdir -p "$SHOTS"
   import -window "$1" "$SHOTS/$SHOT_PREFIX$2"
   step "screenshot $SHOTS/$SHOT_PREFIX$2"

@@ -137,7 +137,8 @@ const FaultCase FAULT_CASES[] = {
     {"read_error_at_a_block_boundary", 256 * 1024, 1024 * 1024, EIO, NEVER, 0, true, RF_READ_ERROR},
     {"disk_full_at_the_first_write", 1 << 20, NEVER, 0, 0, ENOSPC, true, RF_WRITE_ERROR},
     {"disk_full_mid_file", 1 << 20, NEVER, 0, 1500000, ENOSPC, true, RF_WRITE_ERROR},
-    {"write_error_at_the_last_byte", 1 << 20, NEVER, 0, AT_THE_LAST_BYTE, EIO, true, RF_WRITE_ERROR},
+    {"write_error_at_the_last_byte", 1 << 20, NEVER, 0, AT_THE_LAST_BYTE, EIO, true,
+     RF_WRITE_ERROR},
     {"write_and_read_errors_both", 77777, 2000000, EIO, 1000000, ENOSPC, true, RF_WRITE_ERROR},
     {"lines_too_long_after_full_blocks", 1 << 20, NEVER, 0, NEVER, 0, false, RF_LINES_TOO_LONG},
 };

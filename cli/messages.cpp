@@ -8,6 +8,8 @@
 
 namespace {
 
+thread_local std::string* Capture = nullptr;
+
 constexpr ResultReport RESULT_REPORTS[] = {
     {RF_CANT_OPEN_INPUT, 1, MessageSubject::INPUT},
     {RF_CANT_OPEN_OUTPUT, 2, MessageSubject::OUTPUT},
@@ -39,5 +41,13 @@ std::string ReportText(ResultCode code, int systemError, OutputFate fate) {
 
 void PrintMessage(const std::string& path, const std::string& text) {
   std::string line = "blokka: " + path + ": " + text + "\n";
+  if (Capture) {
+    *Capture += line;
+    return;
+  }
   std::fwrite(line.data(), 1, line.size(), stderr);
+}
+
+void CaptureMessages(std::string* into) {
+  Capture = into;
 }

@@ -33,5 +33,10 @@ constexpr char OUTPUT_TWICE_TEXT[] = "Output file is the output of an earlier in
 // What the command says when a temporary output it made could not be removed.
 constexpr char TEMPORARY_LEFT_TEXT[] = "Temporary output file could not be deleted.";
 
-// Writes "blokka: PATH: TEXT" and a newline to standard error, in one write.
+// Writes "blokka: PATH: TEXT" and a newline to standard error, in one write, or appends it to
+// the calling thread's capture.
 void PrintMessage(const std::string& path, const std::string& text);
+
+// From now on the calling thread's messages gather in into, when it is not null, so that a
+// job's messages can be told whole and in the inputs' order.
+void CaptureMessages(std::string* into);

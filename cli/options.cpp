@@ -3,13 +3,16 @@
 #include "options.h"
 
 #include <getopt.h>
+#include <sched.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "messages.h"
+#include "output_file.h"
 
 namespace {
 
@@ -41,6 +44,8 @@ std::string HelpText() {
          "      --join-hyphens   rejoin a word hyphenated at a line end inside a paragraph:\n"
          "                       \"hyphen-\" + \"ated\" gives \"hyphenated\" (also \"well-\" +\n"
          "                       \"known\": check the result)\n"
+         "  -j, --jobs=N         reformat N inputs at once (0: one for each processor;\n"
+         "                       default 1); messages still come in the inputs' order\n"
          "  -q, --quiet          show no progress bar\n"
          "  -v, --verbose        name each file as it is done\n"
          "      --help           show this help and exit\n"
@@ -68,6 +73,7 @@ constexpr option LONG_OPTIONS[] = {
     {"verbose", no_argument, nullptr, 'v'},
     {"unix", no_argument, nullptr, 'u'},
     {"output", required_argument, nullptr, 'o'},
+    {"jobs", required_argument, nullptr, 'j'},
     {"short", required_argument, nullptr, OPT_SHORT},
     {"keep-long", no_argument, nullptr, OPT_KEEP_LONG},
     {"join-hyphens", no_argument, nullptr, OPT_JOIN_HYPHENS},
@@ -92,7 +98,7 @@ int RefuseUsage(const std::string& reason) {
   return STATUS_USAGE;
 }
 
-constexpr char SHORT_OPTIONS[] = ":fqvuo:";
+constexpr char SHORT_OPTIONS[] = ":fqvuo:j:";
 
 // Why getopt_long could not take an option, naming it: a short one by its letter, a long one
 // as written up to any "=". optopt holds an unknown short option's letter, 0 for an unknown long
@@ -144,6 +150,23 @@ bool ReadShortLineLimit(const char* text, int& limit) {
   return true;
 }
 
+// A decimal number of jobs, digits only, 0 meaning one for each processor the command may run
+// on; more than MAX_JOBS run as MAX_JOBS.
+bool ReadJobCount(const char* text, int& jobs) {
+  long value = 0;
+  if (*text == '\0') return false;
+  for (const char* p = text; *p != '\0'; ++p) {
+    if (*p < '0' || *p > '9') return false;
+    if (value <= MAX_JOBS) value = value * 10 + (*p - '0');
+  }
+  if (value == 0) {
+    cpu_set_t set;
+    value = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 1;
+  }
+  jobs = static_cast<int>(std::min<long>(value, MAX_JOBS));
+  return true;
+}
+
 }  // namespace
 
 bool ParseCommandLine(int argc, char* argv[], CommandOptions& options, int& status) {
@@ -179,6 +202,13 @@ bool ParseCommandLine(int argc, char* argv[], CommandOptions& options, int& stat
         break;
       case 'o':
         options.output = optarg;
+        break;
+      case 'j':
+        if (!ReadJobCount(optarg, options.jobs)) {
+          status = RefuseUsage(std::string("invalid job count '") + optarg +
+                               "': give a number, 0 for one for each processor");
+          return false;
+        }
         break;
       case OPT_HELP:
         status = PrintJobText(USAGE_LINE, HelpText().c_str());

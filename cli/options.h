@@ -10,6 +10,7 @@ struct CommandOptions {
   bool force = false;            // -f: overwrite an existing output without asking
   bool quiet = false;            // -q: no progress bar
   bool verbose = false;          // -v: name each file as it is done
+  int jobs = 1;                  // -j N: inputs reformatted at once, at least 1
   ReformatOptions reformat;      // -u, --short, --keep-long, --join-hyphens
   const char* output = nullptr;  // -o OUTPUT, "-" meaning standard output
   std::vector<const char*>

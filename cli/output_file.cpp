@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -16,13 +17,20 @@ namespace {
 
 constexpr int CLEANED_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
 
-// The temporary being written, while TemporaryActive is set. Both change only with the cleaned
-// signals blocked, so that a handler never sees a half-written name.
-char TemporaryPath[PATH_MAX];
-volatile sig_atomic_t TemporaryActive = 0;
+// The temporaries being written, one for each job running at once, each while its flag is
+// set. A name changes only while its flag is clear; the flag is a lock-free atomic, so that the
+// handler may read it while a job's thread sets it.
+char TemporaryPaths[MAX_JOBS][PATH_MAX];
+std::atomic<int> TemporaryActive[MAX_JOBS];
+static_assert(std::atomic<int>::is_always_lock_free);
+
+// The slot of the thread that opens outputs.
+thread_local int OwnSlot = 0;
 
 void RemoveTemporaryAndDie(int number) {
-  if (TemporaryActive) unlink(TemporaryPath);
+  for (int slot = 0; slot < MAX_JOBS; ++slot) {
+    if (TemporaryActive[slot].load()) unlink(TemporaryPaths[slot]);
+  }
   signal(number, SIG_DFL);
   raise(number);  // delivered with its default action once this handler returns
 }
@@ -86,17 +94,19 @@ bool OutputFile::Open(const RunEnd& end) {
   std::string folder = slash == std::string::npos ? "" : target_.substr(0, slash + 1);
   std::string name = target_.substr(folder.size());
   std::string pattern = folder + "." + name + ".XXXXXX";
-  if (pattern.size() >= sizeof TemporaryPath) {
+  if (pattern.size() >= PATH_MAX) {
     errno = ENAMETOOLONG;
     return false;
   }
   SignalsHeld held;
-  std::memcpy(TemporaryPath, pattern.c_str(), pattern.size() + 1);
-  fd_ = mkostemp(TemporaryPath, O_CLOEXEC);
+  slot_ = OwnSlot;
+  char* path = TemporaryPaths[slot_];
+  std::memcpy(path, pattern.c_str(), pattern.size() + 1);
+  fd_ = mkostemp(path, O_CLOEXEC);
   if (fd_ < 0) return false;
   ownsFd_ = true;
   temporary_ = true;
-  TemporaryActive = 1;
+  TemporaryActive[slot_].store(1);
   return true;
 }
 
@@ -114,13 +124,13 @@ bool OutputFile::Commit() {
     return done;
   }
   SignalsHeld held;
-  if (done && rename(TemporaryPath, target_.c_str()) != 0) {
+  if (done && rename(TemporaryPaths[slot_], target_.c_str()) != 0) {
     done = false;
     error = errno;
   }
-  if (!done) unlink(TemporaryPath);
+  if (!done) unlink(TemporaryPaths[slot_]);
   temporary_ = false;
-  TemporaryActive = 0;
+  TemporaryActive[slot_].store(0);
   errno = error;
   return done;
 }
@@ -130,9 +140,9 @@ bool OutputFile::Abandon() {
   ownsFd_ = false;
   if (!temporary_) return true;
   SignalsHeld held;
-  bool removed = unlink(TemporaryPath) == 0;
+  bool removed = unlink(TemporaryPaths[slot_]) == 0;
   temporary_ = false;
-  TemporaryActive = 0;
+  TemporaryActive[slot_].store(0);
   return removed;
 }
 
@@ -147,4 +157,8 @@ void RemoveTemporaryOnSignals() {
     for (int other : CLEANED_SIGNALS) sigaddset(&action.sa_mask, other);
     sigaction(number, &action, nullptr);
   }
+}
+
+void UseTemporarySlot(int slot) {
+  OwnSlot = slot;
 }

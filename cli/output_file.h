@@ -1,6 +1,6 @@
 // Where a run's output goes: a regular file is written under a temporary name in its directory
 // and renamed into place only when the run succeeds; standard output, a device or a FIFO is
-// written directly. Keeps the one temporary name that a signal must remove.
+// written directly. Keeps the temporary names that a signal must remove, one for each job.
 #pragma once
 
 #include <sys/types.h>
@@ -8,6 +8,9 @@
 #include <string>
 
 #include "run_ends.h"
+
+// The most jobs that run at once, each with a temporary of its own.
+constexpr int MAX_JOBS = 64;
 
 class OutputFile {
  public:
@@ -36,9 +39,14 @@ class OutputFile {
   bool temporary_ = false;
   std::string target_;  // the name a temporary is renamed to
   mode_t mode_ = 0;     // the permission bits a temporary gets
+  int slot_ = 0;        // where a signal finds the temporary's name
 };
 
-// From now on SIGINT, SIGTERM and SIGHUP first remove the temporary output, if one is being
-// written, and then end the command as the signal would have (status 128 + its number).
-// A signal that was ignored when the command started stays ignored, as under nohup.
+// The slot, below MAX_JOBS, in which the calling thread's outputs keep their temporary's name
+// for the signal handler: each job's thread has its own; 0 until set.
+void UseTemporarySlot(int slot);
+
+// From now on SIGINT, SIGTERM and SIGHUP first remove the temporary outputs being written, and then
+// end the command as the signal would have (status 128 + its number). A signal that was ignored
+// when the command started stays ignored, as under nohup.
 void RemoveTemporaryOnSignals();

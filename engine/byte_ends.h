@@ -19,6 +19,9 @@ class ByteSource {
   // when there is none to tell (a pipe).
   virtual void Measure(int64_t* size, int64_t* start) = 0;
 
+  // The descriptor read, or -1 for any other source: a run reads a regular file ahead.
+  virtual int Descriptor() const { return -1; }
+
  protected:
   ~ByteSource() = default;
 };
@@ -29,6 +32,9 @@ class ByteSink {
   // Takes all count bytes. Returns false after a failure, with *error its errno (never 0); the
   // run then writes nothing more.
   virtual bool Write(const char* bytes, size_t count, int* error) = 0;
+
+  // The descriptor written, or -1 for any other sink: a run writes a descriptor behind it.
+  virtual int Descriptor() const { return -1; }
 
  protected:
   ~ByteSink() = default;
@@ -41,6 +47,7 @@ class DescriptorSource final : public ByteSource {
   ssize_t Read(char* block, size_t capacity, int* error) override;
   // Leaves the read position where it was.
   void Measure(int64_t* size, int64_t* start) override;
+  int Descriptor() const override { return fd_; }
 
  private:
   int fd_;
@@ -66,6 +73,7 @@ class DescriptorSink final : public ByteSink {
  public:
   explicit DescriptorSink(int fd) : fd_(fd) {}
   bool Write(const char* bytes, size_t count, int* error) override;
+  int Descriptor() const override { return fd_; }
 
  private:
   int fd_;

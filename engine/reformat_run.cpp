@@ -7,14 +7,20 @@
 #include <utility>
 
 #include "line_rules.h"
+#include "overlapped_ends.h"
 
 ResultCode ReformatRun::Run(ProgressBar* bar, ByteSource& source, ByteSink& sink,
                             const ReformatOptions& options, bool* outputStarted, int* systemError) {
   ChooseScans();
   options_ = options;
-  output_.Start(sink, options.unixLineEnds);
   progress_.Start(bar, source);
-  reader_.Start(source, progress_.StartOffset());
+  // The kernel's copies of the bytes go on beside the pass where a thread can take them.
+  ReadAhead ahead(source);
+  WriteBehind behind(sink);
+  ByteSource& from = ahead.Start() ? static_cast<ByteSource&>(ahead) : source;
+  ByteSink& into = behind.Start() ? static_cast<ByteSink&>(behind) : sink;
+  output_.Start(into, options.unixLineEnds);
+  reader_.Start(from, progress_.StartOffset());
   // Each choice of the rules that change the pass gets its own copy of it, so that the
   // window's run tests nothing it does not use, line by line.
   const auto pass =
@@ -25,8 +31,14 @@ ResultCode ReformatRun::Run(ProgressBar* bar, ByteSource& source, ByteSink& sink
   ResultCode code = (this->*pass)(outputStarted);
   if (code > 0 && options.unixLineEnds) output_.EndLastLine();
   if (code > 0 && !output_.Finish()) code = RF_WRITE_ERROR;
+  ahead.Stop();
   if (code == RF_READ_ERROR) *systemError = reader_.Error();
   if (code == RF_WRITE_ERROR) *systemError = output_.Error();
+  // A write behind the run may fail after the pass handed over its last bytes.
+  if (int error; !behind.Finish(&error) && code > 0) {
+    code = RF_WRITE_ERROR;
+    *systemError = error;
+  }
   return code;
 }
 

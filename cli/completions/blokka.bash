@@ -1,5 +1,5 @@
 # bash completion for blokka: its options, read from its own --help so that they never differ
-# from the program's, file names for INPUT and for -o/--output, nothing for --short's number.
+# from the program's, file names for INPUT and for -o/--output, nothing for the numbers of --short and -j/--jobs.
 
 # The options of the blokka that is run: "-o", "--output=" (a trailing "=" takes a value).
 _blokka_options() {
@@ -41,7 +41,7 @@ _blokka() {
   elif [[ $cur == --*=* ]]; then
     option=${cur%%=*}
     cur=${cur#*=}
-  elif [[ $prev == -o || $prev == --output || $prev == --short ]]; then
+  elif [[ $prev == -o || $prev == --output || $prev == --short || $prev == -j || $prev == --jobs ]]; then
     option=$prev
   fi
   case $option in
@@ -53,7 +53,7 @@ _blokka() {
       fi
       return
       ;;
-    --short) return ;;
+    --short | -j | --jobs) return ;;
   esac
   if [[ $cur == -* ]]; then
     local IFS=$'\n'

@@ -676,7 +676,7 @@ INSTANTIATE_TEST_SUITE_P(
                        64,
                        "",
                        "blokka: option '--' is ambiguous; possibilities: '--force' '--quiet' "
-                       "'--verbose' '--unix' '--output' '--short' '--keep-long' "
+                       "'--verbose' '--unix' '--output' '--jobs' '--short' '--keep-long' "
                        "'--join-hyphens' '--help' '--version'\n" +
                            USAGE_HINT},
         CommandLineRow{"unique_prefix_of_verbose",

@@ -43,7 +43,7 @@ case_ long_options_by_prefix '--verbose --version' blokka --ver
 case_ option_with_a_value_keeps_its_equals_sign '--short=' blokka --sh
 case_ short_and_long_spellings_of_output '--output=' blokka --o
 case_ every_option_after_a_dash \
-  '--force --help --join-hyphens --keep-long --output= --quiet --short= --unix --verbose --version -f -o -q -u -v' \
+  '--force --help --jobs= --join-hyphens --keep-long --output= --quiet --short= --unix --verbose --version -f -j -o -q -u -v' \
   blokka -
 case_ input_file_names 'notes.txt novel.md' blokka no
 case_ input_after_options 'drafts' blokka -q -f dr
@@ -56,6 +56,8 @@ case_ any_file_right_after_output_equals '-dash.txt drafts notes.txt novel.md ot
 case_ nothing_for_the_short_number '' blokka --short = ''
 case_ nothing_right_after_short_equals '' blokka --short =
 case_ nothing_for_the_short_number_as_next_word '' blokka --short ''
+case_ nothing_for_the_job_count '' blokka -j ''
+case_ nothing_for_the_job_count_after_equals '' blokka --jobs = ''
 case_ names_like_options_after_double_dash '-dash.txt' blokka -- -d
 # With "=" taken out of COMP_WORDBREAKS, readline gives the option and its value as one word.
 case_ output_and_value_as_one_word '--output=notes.txt --output=novel.md' blokka --output=no

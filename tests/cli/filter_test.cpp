@@ -1,6 +1,7 @@
 // The command as a Unix filter that never leaves a half-written file: signals in the middle of
 // a run, two runs on one output, outputs named twice, standard input without INPUT, --unix, and
-// the system's reasons in the messages.
+// the system's reasons in the messages; several inputs at once.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -230,5 +231,71 @@ INSTANTIATE_TEST_SUITE_P(
                             PARAGRAPH_LINES[0] + " " + PARAGRAPH_LINES[1] + "\n"},
                     UnixRow{"empty_stays_empty", "", ""}),
     [](const testing::TestParamInfo<UnixRow>& row) { return std::string(row.param.name); });
+
+// Several inputs at once tell the same as one after another: each input's messages whole and
+// in the inputs' order, the first failure's status, the same outputs.
+class JobsTest : public FilterTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(JobsTest, TellAsOneInputAfterAnother) {
+  dir.Write("a.txt", LargeText());
+  dir.Write("b.txt", SHORT_TEXT);
+  dir.Write("c.txt", PARAGRAPH_TEXT);
+  dir.Write("long.txt", std::string(5000, 'x') + "\n");
+  const std::vector<std::string> inputs = {"a.txt", "missing.txt", "b.txt",
+                                           "a.txt", "long.txt",    "c.txt"};
+  std::vector<std::string> sequential = {"-v", "-f"};
+  sequential.insert(sequential.end(), inputs.begin(), inputs.end());
+  CommandRun alone = RunBlokka(dir.Root(), sequential);
+  const std::string a = dir.Read("a.blk"), b = dir.Read("b.blk"), c = dir.Read("c.blk");
+  for (const char* name : {"a.blk", "b.blk", "c.blk"}) unlink(dir.Path(name).c_str());
+
+  std::vector<std::string> jobs = {"-v", "-f", GetParam()};
+  jobs.insert(jobs.end(), inputs.begin(), inputs.end());
+  CommandRun together = RunBlokka(dir.Root(), jobs);
+  EXPECT_EQ(alone.status, 1);
+  EXPECT_EQ(together.status, alone.status);
+  EXPECT_EQ(together.err, alone.err);
+  EXPECT_TRUE(dir.Read("a.blk") == a && dir.Read("b.blk") == b && dir.Read("c.blk") == c);
+  EXPECT_EQ(OtherNames({"a.txt", "b.txt", "c.txt", "long.txt", "a.blk", "b.blk", "c.blk"}),
+            std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Blokka, JobsTest, testing::Values("-j2", "-j5", "--jobs=0"),
+                         [](const testing::TestParamInfo<const char*>& row) {
+                           return std::string(row.param[1] == 'j' ? "j" : "jobs_") +
+                                  (row.param[1] == 'j' ? row.param + 2 : row.param + 7);
+                         });
+
+class JobsSignalTest : public FilterTest, public testing::WithParamInterface<int> {};
+
+// Two jobs stopped in the middle of their inputs, named FIFOs the test holds open: a signal
+// then removes the temporaries of both.
+TEST_P(JobsSignalTest, LeavesNoTemporaryOfAnyJob) {
+  const int number = GetParam();
+  std::vector<int> feeds;
+  for (const char* name : {"p1.txt", "p2.txt"}) {
+    ASSERT_EQ(mkfifo(dir.Path(name).c_str(), 0600), 0);
+    feeds.push_back(open(dir.Path(name).c_str(), O_RDWR | O_CLOEXEC));
+    ASSERT_GE(feeds.back(), 0);
+    const std::string part = LargeText().substr(0, 40'000);
+    ASSERT_EQ(write(feeds.back(), part.data(), part.size()), static_cast<ssize_t>(part.size()));
+  }
+  RunningBlokka run(dir.Root(), {"-j2", "-q", "p1.txt", "p2.txt"});
+  bool both = false;
+  for (int tries = 0; tries < 1000 && !both; ++tries) {
+    both = OtherNames({"p1.txt", "p2.txt"}).size() == 2;
+    if (!both) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(both) << "both jobs write their temporaries";
+  run.Signal(number);
+  EXPECT_EQ(run.Finish().status, 128 + number);
+  EXPECT_EQ(OtherNames({"p1.txt", "p2.txt"}), std::vector<std::string>{});
+  for (int fd : feeds) close(fd);
+}
+
+INSTANTIATE_TEST_SUITE_P(Blokka, JobsSignalTest, testing::Values(SIGINT, SIGTERM, SIGHUP),
+                         [](const testing::TestParamInfo<int>& row) {
+                           return std::string(sigabbrev_np(row.param));
+                         });
 
 }  // namespace

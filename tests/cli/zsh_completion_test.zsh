@@ -51,7 +51,7 @@ check() {
 
 check long_options_by_prefix '--verbose --version' 'blokka --ve'
 check every_option_after_a_dash \
-  '--force --help --join-hyphens --keep-long --output --quiet --short --unix --verbose --version -f -o -q -u -v' \
+  '--force --help --jobs --join-hyphens --keep-long --output --quiet --short --unix --verbose --version -f -j -o -q -u -v' \
   'blokka -'
 check input_file_names 'notes.txt novel.md' 'blokka no'
 check input_folder 'drafts' 'blokka -q dr'

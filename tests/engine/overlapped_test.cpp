@@ -1,0 +1,163 @@
+// Runs whose reading and writing go on threads beside the pass, against the same runs on one
+// thread: failures mid-file, short reads and the bytes that reach the sink must not differ.
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+#include <thread>
+
+#include "reformat.h"
+#include "test_files.h"
+
+namespace {
+
+// Input in reads of at most chunk bytes, failing with failError once failAt bytes were read.
+// When it tells a descriptor (a regular file, never read), the run reads it on a thread.
+class FaultySource final : public ByteSource {
+ public:
+  FaultySource(const std::string& bytes, size_t chunk, size_t failAt, int failError, int fd)
+      : bytes_(bytes), chunk_(chunk), failAt_(failAt), failError_(failError), fd_(fd) {}
+  ssize_t Read(char* block, size_t capacity, int* error) override {
+    if (std::this_thread::get_id() != caller_) readOnThread_ = true;
+    if (taken_ >= failAt_) {
+      *error = failError_;
+      return -1;
+    }
+    size_t count = std::min({capacity, chunk_, bytes_.size() - taken_, failAt_ - taken_});
+    bytes_.copy(block, count, taken_);
+    taken_ += count;
+    return static_cast<ssize_t>(count);
+  }
+  void Measure(int64_t* size, int64_t* start) override {
+    *size = static_cast<int64_t>(bytes_.size());
+    *start = 0;
+  }
+  int Descriptor() const override { return fd_; }
+  bool ReadOnThread() const { return readOnThread_; }
+
+ private:
+  const std::string& bytes_;
+  size_t chunk_, failAt_;
+  int failError_, fd_;
+  size_t taken_ = 0;
+  std::thread::id caller_ = std::this_thread::get_id();
+  bool readOnThread_ = false;
+};
+
+// Output gathered in memory, failing with failError once failAt bytes were taken.
+class FaultySink final : public ByteSink {
+ public:
+  FaultySink(size_t failAt, int failError, int fd)
+      : failAt_(failAt), failError_(failError), fd_(fd) {}
+  bool Write(const char* bytes, size_t count, int* error) override {
+    if (std::this_thread::get_id() != caller_) wroteOnThread_ = true;
+    if (taken.size() + count > failAt_) {
+      *error = failError_;
+      return false;
+    }
+    taken.append(bytes, count);
+    return true;
+  }
+  int Descriptor() const override { return fd_; }
+  bool WroteOnThread() const { return wroteOnThread_; }
+  std::string taken;
+
+ private:
+  size_t failAt_;
+  int failError_, fd_;
+  std::thread::id caller_ = std::this_thread::get_id();
+  bool wroteOnThread_ = false;
+};
+
+struct Outcome {
+  ResultCode code;
+  int systemError;
+  std::string output;
+  bool readOnThread, wroteOnThread;
+};
+
+constexpr size_t NEVER = SIZE_MAX;
+// A failure in the output's last block, which the run hands over only as it ends.
+constexpr size_t AT_THE_LAST_BYTE = SIZE_MAX - 1;
+
+struct FaultCase {
+  const char* name;
+  size_t chunk;  // the most one read returns
+  size_t readFailAt;
+  int readError;
+  size_t writeFailAt;
+  int writeError;
+  bool keepLong;
+  ResultCode expected;
+};
+
+// Several of the run's blocks of text, with a line too long for the rules near its end.
+const std::string& Input() {
+  static const std::string text = [] {
+    std::string t;
+    while (t.size() < 3 * 1024 * 1024) t += Words(60) + "\n" + Words(75, 'k') + "\n\nshort\n";
+    return t + Words(2000, 'q') + "\nend\n";
+  }();
+  return text;
+}
+
+size_t WholeOutputSize() {
+  ReformatOptions keepLong;
+  keepLong.keepLongLines = true;
+  static const size_t size = ReformatInMemory(Input(), keepLong).output.size();
+  return size;
+}
+
+Outcome RunWith(const FaultCase& fault, bool threaded) {
+  const int fd = threaded ? MemoryFile("") : -1;
+  FaultySource source(Input(), fault.chunk, fault.readFailAt, fault.readError, fd);
+  FaultySink sink(fault.writeFailAt == AT_THE_LAST_BYTE ? WholeOutputSize() - 1 : fault.writeFailAt,
+                  fault.writeError, fd);
+  ReformatOptions options;
+  options.keepLongLines = fault.keepLong;
+  RunReport report;
+  const ResultCode code = Reformat(nullptr, source, sink, options, &report);
+  if (fd >= 0) close(fd);
+  return {code, report.systemError, sink.taken, source.ReadOnThread(), sink.WroteOnThread()};
+}
+
+bool HasSecondProcessor() {
+  cpu_set_t set;
+  return sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) >= 2;
+}
+
+const FaultCase FAULT_CASES[] = {
+    {"whole_input", 1 << 20, NEVER, 0, NEVER, 0, true, RF_DONE},
+    {"short_reads_of_odd_sizes", 4093, NEVER, 0, NEVER, 0, true, RF_DONE},
+    {"reads_of_one_byte_near_the_start", 1, 4096, EIO, NEVER, 0, true, RF_READ_ERROR},
+    {"read_error_in_the_first_block", 1 << 20, 1000, EIO, NEVER, 0, true, RF_READ_ERROR},
+    {"read_error_mid_file", 100000, 1700000, EIO, NEVER, 0, true, RF_READ_ERROR},
+    {"read_error_at_a_block_boundary", 256 * 1024, 1024 * 1024, EIO, NEVER, 0, true, RF_READ_ERROR},
+    {"disk_full_at_the_first_write", 1 << 20, NEVER, 0, 0, ENOSPC, true, RF_WRITE_ERROR},
+    {"disk_full_mid_file", 1 << 20, NEVER, 0, 1500000, ENOSPC, true, RF_WRITE_ERROR},
+    {"write_error_at_the_last_byte", 1 << 20, NEVER, 0, AT_THE_LAST_BYTE, EIO, true,
+     RF_WRITE_ERROR},
+    {"write_and_read_errors_both", 77777, 2000000, EIO, 1000000, ENOSPC, true, RF_WRITE_ERROR},
+    {"lines_too_long_after_full_blocks", 1 << 20, NEVER, 0, NEVER, 0, false, RF_LINES_TOO_LONG},
+};
+
+class Overlapped : public testing::TestWithParam<FaultCase> {};
+
+TEST_P(Overlapped, EndsAsTheRunOnOneThread) {
+  if (!HasSecondProcessor()) GTEST_SKIP() << "a single processor runs no reading thread";
+  const Outcome plain = RunWith(GetParam(), false);
+  const Outcome threaded = RunWith(GetParam(), true);
+  EXPECT_FALSE(plain.readOnThread || plain.wroteOnThread);
+  EXPECT_TRUE(threaded.readOnThread);
+  EXPECT_EQ(plain.code, GetParam().expected);
+  EXPECT_EQ(threaded.code, plain.code);
+  EXPECT_EQ(threaded.systemError, plain.systemError);
+  ExpectSameOutput(threaded.output, plain.output);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, Overlapped, testing::ValuesIn(FAULT_CASES),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+}  // namespace

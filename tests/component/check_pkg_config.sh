@@ -2,9 +2,11 @@
 # Installs the library's components into a temporary prefix, finds them there through
 # pkg-config, and builds the manual page's example with them alone; the example's output must
 # be the command's. Also checks that the library exports its interface and nothing else.
-# Usage: check_pkg_config.sh BUILD_DIR MAN_PAGE BLOKKA_COMMAND INPUT
+# Usage: check_pkg_config.sh BUILD_DIR MAN_PAGE BLOKKA_COMMAND INPUT [LINK_FLAGS]
+# LINK_FLAGS: what a program linked with the build's libraries needs besides pkg-config's flags
+# (a sanitizer build's runtime, which must come first).
 set -eu
-build=$1 page=$2 blokka=$3 input=$4
+build=$1 page=$2 blokka=$3 input=$4 linkFlags=${5:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -19,7 +21,7 @@ flags=$(PKG_CONFIG_PATH=$(dirname "$pc") pkg-config --define-variable=prefix="$w
 # The example between .EX and .EE, with the page's escaped backslashes undone.
 sed -n '/^\.EX$/,/^\.EE$/p' "$page" | sed -n '1,/^\.EE$/p' | sed '/^\.E[XE]$/d; s/\\e/\\/g' \
   > "$work/example.c"
-cc -std=c11 -Wall -Wextra -Werror -o "$work/example" "$work/example.c" $flags
+cc -std=c11 -Wall -Wextra -Werror -o "$work/example" "$work/example.c" $flags $linkFlags
 
 libdir=$(dirname "$pc")/..
 LD_LIBRARY_PATH=$libdir "$work/example" "$input" > "$work/library.out"

@@ -5,13 +5,16 @@
 # command's package loads no Qt, X or OpenGL library, so that installing it pulls none. Keeps
 # nothing.
 
-# Usage: check_package_split.sh BUILD_DIR SOURCE_DIR LIBDIR
+# Usage: check_package_split.sh BUILD_DIR SOURCE_DIR LIBDIR [UNBUILT_PACKAGE...]
 # LIBDIR is the library folder below the prefix, where the packages say lib/<multiarch>.
+# UNBUILT_PACKAGE: a package whose files this build does not make (the Python module is not
+# built everywhere), so its list is not checked.
 set -euo pipefail
 
 BUILD_DIR=$1
 DEBIAN=$2/debian
 LIBDIR=$3
+UNBUILT=" ${*:4} "
 
 WORK=$(mktemp -d /tmp/wblokka-split-XXXXXX)
 trap 'rm -rf "$WORK"' EXIT
@@ -51,7 +54,9 @@ claim() {
 [[ -s $FILES ]] || fail "nothing installed"
 
 for list in "$DEBIAN"/*.install; do
-  claim "$(basename "$list" .install)" "$list"
+  package=$(basename "$list" .install)
+  [[ $UNBUILT == *" $package "* ]] && continue
+  claim "$package" "$list"
 done
 claim - "$DEBIAN/not-installed"
 

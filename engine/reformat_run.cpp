@@ -34,8 +34,10 @@ ResultCode ReformatRun::Run(ProgressBar* bar, ByteSource& source, ByteSink& sink
   ahead.Stop();
   if (code == RF_READ_ERROR) *systemError = reader_.Error();
   if (code == RF_WRITE_ERROR) *systemError = output_.Error();
-  // A write behind the run may fail after the pass handed over its last bytes.
-  if (int error; !behind.Finish(&error) && code > 0) {
+  // A write behind the run may fail after the pass handed over its last bytes, or after the
+  // pass met a failure of its own further on. On one thread that write would have failed
+  // first, so its failure is the run's.
+  if (int error; !behind.Finish(&error) && code != RF_WRITE_ERROR) {
     code = RF_WRITE_ERROR;
     *systemError = error;
   }

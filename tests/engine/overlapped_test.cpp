@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <string>
 #include <thread>
 
@@ -54,6 +55,8 @@ class FaultySink final : public ByteSink {
   bool Write(const char* bytes, size_t count, int* error) override {
     if (std::this_thread::get_id() != caller_) wroteOnThread_ = true;
     if (taken.size() + count > failAt_) {
+      // A failure that takes its time lets a run on threads go on reading meanwhile.
+      if (wroteOnThread_) std::this_thread::sleep_for(std::chrono::milliseconds(50));
       *error = failError_;
       return false;
     }

@@ -17,11 +17,17 @@ namespace {
 
 constexpr int CLEANED_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
 
-// The temporaries being written, one for each job running at once, each while its flag is
-// set. A name changes only while its flag is clear; the flag is a lock-free atomic, so that the
-// handler may read it while a job's thread sets it.
+// The temporaries being written, one for each job running at once. The handler runs on a
+// thread that opens no output while other jobs' threads go on, so each slot has a state that
+// both sides change only by compare-and-swap (lock-free, which a handler may use):
+// - FREE to OPENING, a job's thread before it writes the name and makes the file, then ACTIVE,
+//   or FREE when no file was made; the handler waits while a slot is OPENING;
+// - ACTIVE to FREE, the job's thread once the temporary is gone or in place;
+// - FREE or ACTIVE to CLOSED, the handler, which then removes an ACTIVE slot's temporary. A job
+//   that finds its slot CLOSED opens nothing more: the command is ending by the signal.
+enum SlotState : int { FREE, OPENING, ACTIVE, CLOSED };
 char TemporaryPaths[MAX_JOBS][PATH_MAX];
-std::atomic<int> TemporaryActive[MAX_JOBS];
+std::atomic<int> TemporaryState[MAX_JOBS];
 static_assert(std::atomic<int>::is_always_lock_free);
 
 // The slot of the thread that opens outputs.
@@ -29,10 +35,23 @@ thread_local int OwnSlot = 0;
 
 void RemoveTemporaryAndDie(int number) {
   for (int slot = 0; slot < MAX_JOBS; ++slot) {
-    if (TemporaryActive[slot].load()) unlink(TemporaryPaths[slot]);
+    int state = TemporaryState[slot].load();
+    while (state == OPENING || !TemporaryState[slot].compare_exchange_weak(state, CLOSED)) {
+      state = TemporaryState[slot].load();
+    }
+    if (state == ACTIVE) unlink(TemporaryPaths[slot]);
   }
   signal(number, SIG_DFL);
   raise(number);  // delivered with its default action once this handler returns
+}
+
+// Moves a job's slot from one state to another; a slot the handler closed keeps the job's
+// thread here until the signal ends the command.
+void MoveSlot(int slot, int from, int to) {
+  int expected = from;
+  if (!TemporaryState[slot].compare_exchange_strong(expected, to)) {
+    for (;;) pause();
+  }
 }
 
 // Blocks the cleaned signals for its lifetime.
@@ -100,13 +119,16 @@ bool OutputFile::Open(const RunEnd& end) {
   }
   SignalsHeld held;
   slot_ = OwnSlot;
+  MoveSlot(slot_, FREE, OPENING);
   char* path = TemporaryPaths[slot_];
   std::memcpy(path, pattern.c_str(), pattern.size() + 1);
   fd_ = mkostemp(path, O_CLOEXEC);
+  const int error = errno;
+  MoveSlot(slot_, OPENING, fd_ < 0 ? FREE : ACTIVE);
+  errno = error;
   if (fd_ < 0) return false;
   ownsFd_ = true;
   temporary_ = true;
-  TemporaryActive[slot_].store(1);
   return true;
 }
 
@@ -130,7 +152,7 @@ bool OutputFile::Commit() {
   }
   if (!done) unlink(TemporaryPaths[slot_]);
   temporary_ = false;
-  TemporaryActive[slot_].store(0);
+  MoveSlot(slot_, ACTIVE, FREE);
   errno = error;
   return done;
 }
@@ -142,7 +164,7 @@ bool OutputFile::Abandon() {
   SignalsHeld held;
   bool removed = unlink(TemporaryPaths[slot_]) == 0;
   temporary_ = false;
-  TemporaryActive[slot_].store(0);
+  MoveSlot(slot_, ACTIVE, FREE);
   return removed;
 }
 

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -297,5 +298,51 @@ INSTANTIATE_TEST_SUITE_P(Blokka, JobsSignalTest, testing::Values(SIGINT, SIGTERM
                          [](const testing::TestParamInfo<int>& row) {
                            return std::string(sigabbrev_np(row.param));
                          });
+
+// Signals at moments spread over a batch of files read and written on threads: each run ends
+// as the signal ends it (or, when it came too late, as a whole run does), and leaves whole
+// outputs and nothing else, whichever job was opening, writing or renaming its temporary.
+TEST_F(FilterTest, SignalAtAnyMomentOfAThreadedBatchLeavesWholeOutputsOnly) {
+  std::vector<std::string> args = {"-j2", "-q", "-f"};
+  std::vector<std::string> known;
+  for (int i = 0; i < 24; ++i) {
+    const std::string name = "in" + std::to_string(i) + ".txt";
+    dir.Write(name, LargeText().substr(static_cast<size_t>(i) * 1000, 300'000));
+    args.push_back(name);
+    known.push_back(name);
+    known.push_back("in" + std::to_string(i) + ".blk");
+  }
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(RunBlokka(dir.Root(), args).status, 0);
+  const auto whole = std::chrono::steady_clock::now() - start;
+  std::vector<std::string> expected;
+  for (int i = 0; i < 24; ++i) expected.push_back(dir.Read("in" + std::to_string(i) + ".blk"));
+
+  std::mt19937 random(7);
+  const int numbers[] = {SIGINT, SIGTERM, SIGHUP};
+  for (int round = 0; round < 30; ++round) {
+    for (int i = 0; i < 24; ++i) unlink(dir.Path("in" + std::to_string(i) + ".blk").c_str());
+    const int number = numbers[round % 3];
+    const auto moment = std::chrono::duration_cast<std::chrono::microseconds>(whole) *
+                        std::uniform_int_distribution<int>(0, 120)(random) / 100;
+    RunningBlokka run(dir.Root(), args);
+    std::this_thread::sleep_for(moment);
+    run.Signal(number);
+    const int status = run.Finish().status;
+    EXPECT_TRUE(status == 128 + number || status == 0) << "round " << round << ": " << status;
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Root())) {
+      names.push_back(entry.path().filename());
+    }
+    for (const std::string& name : names) {
+      EXPECT_NE(std::find(known.begin(), known.end(), name), known.end())
+          << "round " << round << " left " << name;
+    }
+    for (int i = 0; i < 24; ++i) {
+      const std::string output = "in" + std::to_string(i) + ".blk";
+      if (dir.Exists(output)) EXPECT_TRUE(dir.Read(output) == expected[i]) << output;
+    }
+  }
+}
 
 }  // namespace

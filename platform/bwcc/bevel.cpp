@@ -125,3 +125,16 @@ void DrawDialogFace(QPainter& painter, const QRect& rect) {
   box.Ring(box.Inset(3), BEVEL_SHADOW, BEVEL_HIGHLIGHT);
   box.Ring(box.Inset(4), BEVEL_HIGHLIGHT, BEVEL_SHADOW);
 }
+
+void DrawFocusDots(QPainter& painter, const QRect& rect) {
+  DeviceBox box(painter, rect);
+  QRect dots = box.Inset(0);
+  for (int x = dots.left(); x <= dots.right(); x += 2) {
+    box.Fill(QRect(x, dots.top(), 1, 1), Qt::black);
+    box.Fill(QRect(x, dots.bottom(), 1, 1), Qt::black);
+  }
+  for (int y = dots.top(); y <= dots.bottom(); y += 2) {
+    box.Fill(QRect(dots.left(), y, 1, 1), Qt::black);
+    box.Fill(QRect(dots.right(), y, 1, 1), Qt::black);
+  }
+}

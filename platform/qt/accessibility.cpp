@@ -32,7 +32,16 @@ class AccessibleMessageBox : public QAccessibleWidget {
 // selection, table), with the labels whose buddy the list is added as its Label relations.
 class AccessibleLabelledList : public QAccessibleInterface {
  public:
-  AccessibleLabelledList(QListWidget* list, QAccessibleInterface* own) : List(list), Own(own) {}
+  AccessibleLabelledList(QListWidget* list, QAccessibleInterface* own)
+      : List(list), Own(own), OwnId(QAccessible::uniqueId(own)) {}
+  // Qt's cache hands out this interface for the list, so it deletes this one with the list and
+  // would keep Qt's own to the end. Qt's may be gone already when the cache deleted it first.
+  ~AccessibleLabelledList() override {
+    if (QAccessible::accessibleInterface(OwnId) == Own)
+      QAccessible::deleteAccessibleInterface(OwnId);
+  }
+  AccessibleLabelledList(const AccessibleLabelledList&) = delete;
+  AccessibleLabelledList& operator=(const AccessibleLabelledList&) = delete;
 
   bool isValid() const override { return Own->isValid(); }
   QObject* object() const override { return Own->object(); }
@@ -71,9 +80,10 @@ class AccessibleLabelledList : public QAccessibleInterface {
 
  private:
   QPointer<QListWidget> List;
-  // Qt's interface of the list, kept and deleted by Qt's cache of interfaces like any other;
-  // this one, made after it for the same list, is the one that the cache gives out.
+  // Qt's interface of the list, in Qt's cache under its own id; this one, made after it for the
+  // same list, is the one that the cache gives out.
   QAccessibleInterface* Own;
+  QAccessible::Id OwnId;
 };
 
 // True while Qt's own interface of a list box is being made.

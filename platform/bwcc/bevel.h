@@ -1,5 +1,6 @@
-// The library's drawing primitives: its colours, the 3-D bevels of frames and buttons, and
-// the dialog face. Keeps nothing; every function paints with the painter it is given.
+// The library's drawing primitives: its colours, the 3-D bevels of frames and buttons, the
+// dotted focus and the dialog face. Keeps nothing; every function paints with the painter it is
+// given.
 #pragma once
 
 #include <QColor>
@@ -27,3 +28,6 @@ void DrawRaisedBox(QPainter& painter, const QRect& rect);
 void DrawButtonFace(QPainter& painter, const QRect& rect, bool pressed, bool isDefault);
 // The face of a dialog: grey with a chiselled groove along its edge.
 void DrawDialogFace(QPainter& painter, const QRect& rect);
+// A dotted focus rectangle along the inside of rect: black dots of one device pixel with one
+// between, at any device pixel ratio.
+void DrawFocusDots(QPainter& painter, const QRect& rect);

@@ -35,7 +35,7 @@ class BevelStyle : public QProxyStyle {
         // The default button's doubled outline is part of its face.
         return;
       case PE_FrameFocusRect:
-        DrawFocusRect(*painter, option->rect);
+        DrawFocusDots(*painter, option->rect);
         return;
       case PE_PanelLineEdit: {
         // A field without its own border has no frame here: it sits in a recessed frame.
@@ -174,18 +174,6 @@ class BevelStyle : public QProxyStyle {
  private:
   static bool IsPressed(const QStyleOption& option) {
     return option.state & (State_Sunken | State_On);
-  }
-
-  // A one-pixel dotted rectangle, every other pixel black.
-  static void DrawFocusRect(QPainter& painter, const QRect& rect) {
-    for (int x = rect.left(); x <= rect.right(); x += 2) {
-      painter.fillRect(x, rect.top(), 1, 1, Qt::black);
-      painter.fillRect(x, rect.bottom(), 1, 1, Qt::black);
-    }
-    for (int y = rect.top(); y <= rect.bottom(); y += 2) {
-      painter.fillRect(rect.left(), y, 1, 1, Qt::black);
-      painter.fillRect(rect.right(), y, 1, 1, Qt::black);
-    }
   }
 
   // The label sinks with the pressed face; a disabled label is etched into the face.

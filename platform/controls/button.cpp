@@ -39,15 +39,25 @@ class PushButton : public QPushButton {
   }
 
  private:
+  // Dots of one device pixel with one between, along the outer device pixels of rect: on a
+  // screen of two or one and a half device pixels to the pixel the label keeps the rest of the
+  // rectangle's width clear, and every dot is the same size.
   static void DrawDottedRect(QPainter& painter, const QRect& rect, const QColor& colour) {
-    for (int x = rect.left(); x <= rect.right(); x += 2) {
-      painter.fillRect(x, rect.top(), 1, 1, colour);
-      painter.fillRect(x, rect.bottom(), 1, 1, colour);
+    qreal ratio = painter.deviceTransform().m11();
+    QRect dots(
+        QPoint(qRound(rect.left() * ratio), qRound(rect.top() * ratio)),
+        QPoint(qRound((rect.right() + 1) * ratio) - 1, qRound((rect.bottom() + 1) * ratio) - 1));
+    painter.save();
+    painter.scale(1 / ratio, 1 / ratio);
+    for (int x = dots.left(); x <= dots.right(); x += 2) {
+      painter.fillRect(x, dots.top(), 1, 1, colour);
+      painter.fillRect(x, dots.bottom(), 1, 1, colour);
     }
-    for (int y = rect.top(); y <= rect.bottom(); y += 2) {
-      painter.fillRect(rect.left(), y, 1, 1, colour);
-      painter.fillRect(rect.right(), y, 1, 1, colour);
+    for (int y = dots.top(); y <= dots.bottom(); y += 2) {
+      painter.fillRect(dots.left(), y, 1, 1, colour);
+      painter.fillRect(dots.right(), y, 1, 1, colour);
     }
+    painter.restore();
   }
 };
 

@@ -80,14 +80,20 @@ TEST_F(BlokkaTest, about_box_and_file_dialog_read_as_dialogs_with_named_controls
     ExpectControls(box, "HELP for Blokka", {{IDOK, "OK", QAccessible::Button, false}});
     QTest::keyClick(box, Qt::Key_Escape);
   });
-  // Qt's interface of a list view reports no relations at all: the lists are named only.
   answerer.Then([&](QWidget* box) {
     ExpectControls(box, "Input File",
                    {{ID_FNAME, "Filename:", QAccessible::EditableText, true},
-                    {ID_FLIST, "Files:", QAccessible::List, false},
-                    {ID_DLIST, "Directories:", QAccessible::List, false},
+                    {ID_FLIST, "Files:", QAccessible::List, true},
+                    {ID_DLIST, "Directories:", QAccessible::List, true},
                     {IDOK, "OK", QAccessible::Button, false},
                     {IDCANCEL, "Cancel", QAccessible::Button, false}});
+    // Behind its label relation a list keeps Qt's items and table, and its items their list.
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(
+        GetWindowWidget(GetDlgItem(FindWindowOfWidget(box), ID_DLIST)));
+    EXPECT_NE(list->tableInterface(), nullptr);
+    QAccessibleInterface* first = list->childCount() > 0 ? list->child(0) : nullptr;
+    EXPECT_EQ(first ? first->text(QAccessible::Name).toStdString() : "no item", "..");
+    EXPECT_EQ(first ? first->parent() : nullptr, list);
     QTest::keyClick(box, Qt::Key_Escape);
   });
   Click(IDC_ABOUT);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTest>
+#include <QtMath>
 #include <utility>
 
 #include "bwcc.h"
@@ -144,6 +145,77 @@ TEST_F(MainDialogLook, default_button_has_a_doubled_outline) {
   EXPECT_EQ(TopOfFace(IDC_BROWSE, 0), 0);
   EXPECT_GT(TopOfFace(IDC_BROWSE, 1), 128) << "Browse is not";
 }
+
+struct RatioRow {
+  const char* Name;
+  qreal Ratio;  // device pixels to the pixel
+  int Line;     // device pixels of each bevel line
+};
+
+void PrintTo(const RatioRow& row, std::ostream* out) {
+  *out << row.Name;
+}
+
+class ButtonAtRatio : public WindowTest, public testing::WithParamInterface<RatioRow> {};
+
+// The colours met along a line of pixels from start, each with its length.
+std::vector<std::pair<QRgb, int>> RunsAlong(const QImage& image, QPoint start, QPoint step) {
+  std::vector<std::pair<QRgb, int>> runs;
+  for (QPoint at = start; image.rect().contains(at); at += step) {
+    QRgb colour = image.pixel(at) & RGB_MASK;
+    if (!runs.empty() && runs.back().first == colour) {
+      ++runs.back().second;
+    } else {
+      runs.emplace_back(colour, 1);
+    }
+  }
+  return runs;
+}
+
+// At any ratio every line of a bevel is as wide as every other, and the focus is dotted one
+// device pixel on, one off: at one and a half device pixels to the pixel a line one pixel wide
+// would cover one device pixel here and two there.
+TEST_P(ButtonAtRatio, draws_even_bevel_lines_and_dots_in_whole_device_pixels) {
+  ProcedureLog log;
+  HWND dialog = CreateMainDialog(log);
+  ASSERT_NE(dialog, nullptr);
+  SetFocus(GetDlgItem(dialog, IDC_BROWSE));
+  QCoreApplication::processEvents();
+  QWidget* browse = WidgetOf(dialog, IDC_BROWSE);
+  qreal ratio = GetParam().Ratio;
+  QImage image(QSize(qCeil(browse->width() * ratio), qCeil(browse->height() * ratio)),
+               QImage::Format_RGB32);
+  image.setDevicePixelRatio(ratio);
+  image.fill(Qt::magenta);
+  browse->render(&image);
+
+  int line = GetParam().Line;
+  // The focused button is the default one: a doubled black outline, then the raised bevel.
+  std::vector<std::pair<QRgb, int>> bevel{{0x000000, 2 * line}, {0xFFFFFF, line}, {0xE3E3E3, line}};
+  auto across = RunsAlong(image, {0, image.height() / 2}, {1, 0});
+  auto down = RunsAlong(image, {image.width() / 2, 0}, {0, 1});
+  ASSERT_GE(across.size(), bevel.size());
+  ASSERT_GE(down.size(), bevel.size());
+  EXPECT_EQ(std::vector(across.begin(), across.begin() + 3), bevel) << "left edge";
+  EXPECT_EQ(std::vector(down.begin(), down.begin() + 3), bevel) << "top edge";
+
+  // The dotted top of the focus rectangle, short of its last dot, which may meet the side's.
+  int first = qRound(4 * ratio);
+  int last = qRound((browse->width() - 4) * ratio) - 1;
+  for (int x = first; x < last; ++x) {
+    bool dot = (image.pixel(x, first) & RGB_MASK) == 0;
+    EXPECT_EQ(dot, (x - first) % 2 == 0) << "device pixel " << x;
+  }
+  DestroyWindow(dialog);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bwcc, ButtonAtRatio,
+                         testing::Values(RatioRow{"one", 1.0, 1},
+                                         RatioRow{"one_and_a_half", 1.5, 1},
+                                         RatioRow{"two", 2.0, 2}),
+                         [](const testing::TestParamInfo<RatioRow>& row) {
+                           return row.param.Name;
+                         });
 
 // The bottom edge of the thumb, where it is at the start and at the end of the track: true where
 // the thumb's dark edge shows.

@@ -38,6 +38,8 @@ def _parse(argv):
     parser.add_argument("--join-hyphens", action="store_true",
                         help="rejoin a word hyphenated at a line end inside a paragraph")
     parser.add_argument("-q", "--quiet", action="store_true", help="show no progress bar")
+    parser.add_argument("-v", "--verbose", action="store_true",
+                        help="name each file as it is done")
     parser.add_argument("--version", action="version", version=f"blokka {blokka.__version__}")
     args = parser.parse_args(argv)
     if args.jobs < 1:
@@ -47,9 +49,21 @@ def _parse(argv):
     return args
 
 
+def _start_local_cluster(workers: int):
+    import dask
+    from distributed import LocalCluster
+
+    # A forked worker starts in a fraction of a second and stops at once, where a spawned one
+    # imports Dask again (seconds on two cores). The fork is safe here: this process runs no
+    # threads of its own, only Dask's, and a worker child builds its own event loop.
+    with dask.config.set({"distributed.worker.multiprocessing-method": "fork"}):
+        return LocalCluster(n_workers=workers, threads_per_worker=1, processes=True,
+                            dashboard_address=None)
+
+
 def main(argv=None) -> int:
     args = _parse(argv)
-    from distributed import Client, LocalCluster
+    from distributed import Client
 
     options = dict(short=args.short, keep_long=args.keep_long, join_hyphens=args.join_hyphens,
                    unix=args.unix)
@@ -57,8 +71,7 @@ def main(argv=None) -> int:
         client = Client(args.scheduler)
         cluster = None
     else:
-        cluster = LocalCluster(n_workers=args.jobs, threads_per_worker=1, processes=True,
-                               dashboard_address=None)
+        cluster = _start_local_cluster(args.jobs)
         client = Client(cluster)
     try:
         summary = reformat_tree(client, args.src, args.dst, force=args.force,
@@ -67,8 +80,10 @@ def main(argv=None) -> int:
         client.close()
         if cluster is not None:
             cluster.close()
-    for path, message, _ in summary.failures:
-        print(f"blokka: {path}: {message}", file=sys.stderr)
+    # In name order, as the command prints its inputs' messages whatever their order of work.
+    for path, message, status in summary.reports:
+        if status != 0 or args.verbose:
+            print(f"blokka: {path}: {message}", file=sys.stderr)
     failed = len(summary.failures)
     print(f"blokka: {summary.done} files done ({summary.bytes} bytes), {failed} failed.",
           file=sys.stderr)

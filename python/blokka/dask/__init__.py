@@ -48,31 +48,40 @@ class Summary:
         return self.failures[0][2] if self.failures else 0
 
 
-def _plan(src: str, dst: str) -> List[Tuple[str, str, int]]:
-    # (input URL, output URL, input bytes) of every entry under src that is not a folder.
-    fs, root = fsspec.core.url_to_fs(src)
+@dataclass
+class _Plan:
+    # The batch's two trees and every entry under the first that is not a folder, in name
+    # order, as (path relative to src, input bytes); paths are built from these by string
+    # joins, since asking fsspec to parse a URL per file costs more than a small file's run.
+    src_fs: object
+    src_root: str
+    dst_fs: object
+    dst_root: str
+    files: List[Tuple[str, int]]
+
+    def input_path(self, relative: str) -> str:
+        return posixpath.join(self.src_root, relative)
+
+    def output_path(self, relative: str) -> str:
+        return posixpath.join(self.dst_root, blokka.output_name(relative))
+
+
+def _plan(src: str, dst: str) -> _Plan:
+    src_fs, src_root = fsspec.core.url_to_fs(src)
     dst_fs, dst_root = fsspec.core.url_to_fs(dst)
-    found = fs.find(root, withdirs=False, detail=True)
-    plan = []
-    for path in sorted(found):
-        relative = posixpath.relpath(path, root)
-        output = posixpath.join(dst_root, blokka.output_name(relative))
-        size = found[path].get("size") or 0
-        plan.append((fs.unstrip_protocol(path), dst_fs.unstrip_protocol(output), size))
-    return plan
+    found = src_fs.find(src_root, withdirs=False, detail=True)
+    files = [(posixpath.relpath(path, src_root), found[path].get("size") or 0)
+             for path in sorted(found)]
+    return _Plan(src_fs, src_root, dst_fs, dst_root, files)
 
 
 def plan_tree(src: str, dst: str) -> List[Tuple[str, str]]:
     """The (input URL, output URL) pairs of a batch: every entry under src that is not a
     folder, in name order, each to the command's output name at the same place under dst."""
-    return [(s, d) for s, d, _ in _plan(src, dst)]
-
-
-def _named_as_given(src: str, url: str) -> str:
-    # Messages name a file as the user wrote its tree, not as fsspec spells it.
-    fs, root = fsspec.core.url_to_fs(src)
-    _, path = fsspec.core.url_to_fs(url)
-    return posixpath.join(src, posixpath.relpath(path, root))
+    plan = _plan(src, dst)
+    return [(plan.src_fs.unstrip_protocol(plan.input_path(relative)),
+             plan.dst_fs.unstrip_protocol(plan.output_path(relative)))
+            for relative, _ in plan.files]
 
 
 def _status(code: int) -> int:
@@ -159,13 +168,9 @@ def reformat_one(src: str, dst: str, force: bool = False, **options) -> Tuple[st
     return src, status, message, fs.size(src_path) if status == 0 else 0
 
 
-def _local_path(url: str) -> str:
-    return fsspec.core.url_to_fs(url)[1]
-
-
-def _group(plan, groups: int) -> List[List[int]]:
-    # Runs of files in name order, each of about the same cost; a run never empty.
-    costs = [size + FILE_COST for _, _, size in plan]
+def _group(sizes: Sequence[int], groups: int) -> List[List[int]]:
+    # Runs of files in name order, each of about the same cost; a run is never empty.
+    costs = [size + FILE_COST for size in sizes]
     share = sum(costs) / groups
     runs, run, filled = [], [], 0.0
     for index, cost in enumerate(costs):
@@ -179,12 +184,11 @@ def _group(plan, groups: int) -> List[List[int]]:
     return runs
 
 
-def _existing(dst_fs, dst: str) -> set:
+def _existing(plan: _Plan) -> set:
     # One listing of the outputs' tree instead of a question per file: on an object store a
     # question is a round trip.
-    _, root = fsspec.core.url_to_fs(dst)
     try:
-        return {dst_fs.unstrip_protocol(p) for p in dst_fs.find(root, withdirs=False)}
+        return set(plan.dst_fs.find(plan.dst_root, withdirs=False))
     except FileNotFoundError:
         return set()
 
@@ -192,13 +196,11 @@ def _existing(dst_fs, dst: str) -> set:
 _TEMPORARY = re.compile(r"\.(.+)\.[0-9a-f]{16}$", re.DOTALL)
 
 
-def _remove_lost_temporaries(outputs: Sequence[str]) -> None:
+def _remove_lost_temporaries(fs, outputs: Sequence[str]) -> None:
     # A worker killed while writing leaves its temporary (".NAME.<16 hex digits>") behind; its
     # group ran again elsewhere, so only the leftover goes. Each folder is listed once.
     folders: Dict[str, set] = {}
-    fs = None
-    for dst in outputs:
-        fs, path = fsspec.core.url_to_fs(dst)
+    for path in outputs:
         folder, name = posixpath.split(path)
         folders.setdefault(folder, set()).add(name)
     for folder, names in folders.items():
@@ -223,26 +225,32 @@ def reformat_tree(client, src: str, dst: str, *, force: bool = False, progress: 
     under a temporary name that is then moved into place."""
     blokka._options(**{**_DEFAULTS, **options})
     plan = _plan(src, dst)
-    src_fs, _ = fsspec.core.url_to_fs(src)
-    dst_fs, _ = fsspec.core.url_to_fs(dst)
-    local = isinstance(src_fs, LocalFileSystem) and isinstance(dst_fs, LocalFileSystem)
+    local = isinstance(plan.src_fs, LocalFileSystem) and isinstance(plan.dst_fs, LocalFileSystem)
+    outputs = [plan.output_path(relative) for relative, _ in plan.files]
     # A group may run twice when its worker dies after writing: the refusal of an existing
     # output is decided here, once, so that the second run overwrites the first one's output.
-    existing = set() if force else _existing(dst_fs, dst)
-    jobs = [(_local_path(s) if local else s, _local_path(d) if local else d,
-             force or d not in existing) for s, d, _ in plan]
+    existing = set() if force else _existing(plan)
+    if local:
+        jobs = [(plan.input_path(relative), output, force or output not in existing)
+                for (relative, _), output in zip(plan.files, outputs)]
+    else:
+        jobs = [(plan.src_fs.unstrip_protocol(plan.input_path(relative)),
+                 plan.dst_fs.unstrip_protocol(output), force or output not in existing)
+                for (relative, _), output in zip(plan.files, outputs)]
     threads = sum(client.nthreads().values()) or 1
-    runs = _group(plan, min(len(plan), GROUPS_PER_THREAD * threads)) if plan else []
+    groups = min(len(jobs), GROUPS_PER_THREAD * threads)
+    runs = _group([size for _, size in plan.files], groups) if jobs else []
     futures = [client.submit(_reformat_group, [jobs[i] for i in run], local, options,
                              pure=False) for run in runs]
     if progress and futures:
         from distributed import progress as show_progress
         show_progress(futures)
-    results = [r for group in client.gather(futures) for r in group]
-    _remove_lost_temporaries([d for _, d, _ in plan])
+    results = [result for group in client.gather(futures) for result in group]
+    _remove_lost_temporaries(plan.dst_fs, outputs)
     summary = Summary()
-    for (src_url, _, size), (status, message) in zip(plan, results):
-        name = _named_as_given(src, src_url)
+    for (relative, size), (status, message) in zip(plan.files, results):
+        # Messages name a file as the user wrote its tree, not as fsspec spells it.
+        name = posixpath.join(src, relative)
         summary.reports.append((name, message, status))
         if status == 0:
             summary.done += 1

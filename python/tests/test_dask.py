@@ -41,53 +41,60 @@ def make_tree(root: pathlib.Path) -> list:
 
 @pytest.fixture(scope="module")
 def tree(tmp_path_factory):
-    """The inputs, and what the command makes of them in a copy: outputs, messages, status."""
+    """The inputs, and what the command makes of them in a copy: outputs, messages, status;
+    and in another copy the lines it prints with -v."""
     base = tmp_path_factory.mktemp("dask")
     src = base / "src"
     names = make_tree(src)
     expected = base / "expected"
     shutil.copytree(src, expected, symlinks=True)
     done = subprocess.run([COMMAND, "-q", *names], cwd=expected, capture_output=True, text=True)
-    return src, expected, names, done
+    listed = base / "listed"
+    shutil.copytree(src, listed, symlinks=True)
+    verbose = subprocess.run([COMMAND, "-q", "-v", *names], cwd=listed, capture_output=True,
+                             text=True)
+    assert verbose.returncode == done.returncode
+    return src, expected, names, done, verbose.stderr
 
 
 def outputs_of(root: pathlib.Path) -> dict:
     return {str(p.relative_to(root)): p.read_bytes() for p in root.rglob("*.blk")}
 
 
-def check_batch(tree, dst, status, stderr):
-    src, expected, names, done = tree
+def check_batch(tree, dst, status, stderr, src_arg, verbose):
+    """The batch's outputs and status are the command's, and it prints the command's lines (each
+    file's with -v, else the failures'), in the same order, its files named under src_arg, then
+    the summary."""
+    src, expected, names, done, listing = tree
     expected_outputs = outputs_of(expected)
     assert len(expected_outputs) > FILES * 3 // 4
     assert outputs_of(dst) == expected_outputs
     assert status == done.returncode != 0
-    for line in done.stderr.splitlines():
-        assert line.replace("blokka: ", f"blokka: {src}/", 1) in stderr
+    lines = (listing if verbose else done.stderr).splitlines()
     failed = len(done.stderr.splitlines())
-    assert f"{FILES - failed} files done" in stderr and f"{failed} failed." in stderr
+    assert 0 < failed < len(lines) if verbose else failed > 0
+    summary = f"blokka: {FILES - failed} files done ("
+    assert stderr.splitlines()[:-1] == [
+        line.replace("blokka: ", f"blokka: {src_arg}/", 1) for line in lines]
+    assert stderr.splitlines()[-1].startswith(summary)
+    assert stderr.splitlines()[-1].endswith(f"), {failed} failed.")
     assert [p for p in dst.rglob(".*")] == []
 
 
-def run_batch(src, dst, env=None):
-    return subprocess.Popen([sys.executable, "-m", "blokka.dask", "-j", "2", "-q", str(src),
-                             str(dst)], stderr=subprocess.PIPE, text=True, env=env)
+def run_batch(src, dst, *flags):
+    return subprocess.run([sys.executable, "-m", "blokka.dask", "-j", "2", "-q", *flags,
+                           str(src), str(dst)], capture_output=True, text=True, timeout=120)
 
 
-def test_batch_gives_the_commands_outputs_and_status(tree, tmp_path):
-    src = tree[0]
-    batch = run_batch(src, tmp_path / "out")
-    _, stderr = batch.communicate(timeout=120)
-    check_batch(tree, tmp_path / "out", batch.returncode, stderr)
+def test_batch_gives_the_commands_outputs_status_and_listing(tree, tmp_path):
+    batch = run_batch(tree[0], tmp_path / "out", "-v")
+    check_batch(tree, tmp_path / "out", batch.returncode, batch.stderr, tree[0], verbose=True)
 
 
 def test_batch_through_file_urls(tree, tmp_path):
-    src = tree[0]
-    batch = subprocess.run([sys.executable, "-m", "blokka.dask", "-j", "2", "-q",
-                            f"file://{src}", f"file://{tmp_path}/out"], capture_output=True,
-                           text=True, timeout=120)
-    expected = outputs_of(tree[1])
-    assert outputs_of(tmp_path / "out") == expected
-    assert batch.returncode == tree[3].returncode
+    src = f"file://{tree[0]}"
+    batch = run_batch(src, f"file://{tmp_path}/out")
+    check_batch(tree, tmp_path / "out", batch.returncode, batch.stderr, src, verbose=False)
 
 
 def test_batch_survives_a_killed_worker(tree, tmp_path):
@@ -95,7 +102,7 @@ def test_batch_survives_a_killed_worker(tree, tmp_path):
 
     from blokka.dask import reformat_tree
 
-    src, expected, _, done = tree
+    src, expected, _, done, _ = tree
     dst = tmp_path / "out"
     with LocalCluster(n_workers=2, threads_per_worker=1, processes=True,
                       dashboard_address=None) as cluster, Client(cluster) as client:

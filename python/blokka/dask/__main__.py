@@ -57,8 +57,12 @@ def _start_local_cluster(workers: int):
     # imports Dask again (seconds on two cores). The fork is safe here: this process runs no
     # threads of its own, only Dask's, and a worker child builds its own event loop.
     with dask.config.set({"distributed.worker.multiprocessing-method": "fork"}):
+        # No dashboard; the scheduler's small HTTP server takes a free port on this machine
+        # alone, where the default one may be taken by another cluster (with a warning).
         return LocalCluster(n_workers=workers, threads_per_worker=1, processes=True,
-                            dashboard_address=None)
+                            dashboard_address=None,
+                            scheduler_kwargs={"dashboard": False,
+                                              "dashboard_address": "127.0.0.1:0"})
 
 
 def main(argv=None) -> int:

@@ -3,6 +3,7 @@ status, also while a worker process is killed."""
 
 import os
 import pathlib
+import posixpath
 import random
 import shutil
 import signal
@@ -125,3 +126,65 @@ def test_batch_survives_a_killed_worker(tree, tmp_path):
     assert summary.status == done.returncode
     assert summary.done == FILES - len(done.stderr.splitlines())
     assert [p for p in dst.rglob(".*")] == []
+
+
+@pytest.fixture(scope="module")
+def threads_client():
+    """A cluster inside this process, whose workers see its fsspec memory filesystem."""
+    from distributed import Client, LocalCluster
+
+    with LocalCluster(n_workers=2, threads_per_worker=1, processes=False,
+                      dashboard_address=None) as cluster, Client(cluster) as client:
+        yield client
+
+
+@pytest.mark.parametrize("dst_kind", ["memory", "local"])
+def test_tree_on_a_filesystem_other_than_local(threads_client, tmp_path, dst_kind):
+    """Inputs on fsspec's memory filesystem (to a memory or a local tree): read and written
+    through fsspec, the command's outputs and messages, an existing output kept without force
+    and replaced with it, no temporary left."""
+    import fsspec
+
+    from blokka.dask import reformat_tree
+
+    memory = fsspec.filesystem("memory")
+    base = f"/blokka-{dst_kind}-{os.getpid()}"
+    inputs = {"a/one.txt": document(1, long_lines=False), "a/b/empty": b"",
+              "a/b/two.txt": document(2, long_lines=False),
+              "ch.1.txt": document(4, long_lines=False),
+              "long.txt": b"x" * 2000 + b"\n" + document(3)}
+    local = tmp_path / "local"
+    for name, data in inputs.items():
+        memory.pipe(f"{base}/src/{name}", data)
+        (local / name).parent.mkdir(parents=True, exist_ok=True)
+        (local / name).write_bytes(data)
+    names = sorted(inputs)
+    done = subprocess.run([COMMAND, "-q", *names], cwd=local, capture_output=True, text=True)
+    expected = {str(p.relative_to(local)): p.read_bytes() for p in local.rglob("*.blk")}
+    assert len(expected) == len(inputs) - 1 and done.returncode == 3
+
+    if dst_kind == "memory":
+        dst_fs, dst_root, dst = memory, f"{base}/dst", f"memory://{base}/dst"
+    else:
+        dst_root = str(tmp_path / "dst")
+        dst_fs, dst = fsspec.filesystem("file"), dst_root
+    dst_fs.makedirs(f"{dst_root}/a", exist_ok=True)
+    dst_fs.pipe(f"{dst_root}/a/one.blk", b"before")
+
+    src = f"memory://{base}/src"
+    kept = reformat_tree(threads_client, src, dst, keep_long=False)
+    assert dst_fs.cat(f"{dst_root}/a/one.blk") == b"before"
+    assert kept.failures == [
+        (f"{src}/a/one.txt", "Output file exists; use -f to overwrite.", 2),
+        (f"{src}/long.txt", done.stderr.split(": ", 2)[2].rstrip("\n"), 3)]
+    assert kept.status == 2 and kept.done == len(inputs) - 2
+
+    forced = reformat_tree(threads_client, src, dst, force=True)
+    written = {posixpath.relpath(p, dst_root): dst_fs.cat(p)
+               for p in dst_fs.find(dst_root, withdirs=False)}
+    assert written == expected
+    assert [f"blokka: {name[len(src) + 1:]}: {message}"
+            for name, message, _ in forced.failures] == done.stderr.splitlines()
+    assert forced.status == done.returncode
+    assert forced.bytes == sum(len(inputs[n]) for n in names if n != "long.txt")
+    memory.rm(base, recursive=True)

@@ -14,7 +14,7 @@ import time
 
 import pytest
 
-from conftest import COMMAND, document
+from conftest import COMMAND, document, run_command
 
 FILES = 300
 
@@ -188,3 +188,25 @@ def test_tree_on_a_filesystem_other_than_local(threads_client, tmp_path, dst_kin
     assert forced.status == done.returncode
     assert forced.bytes == sum(len(inputs[n]) for n in names if n != "long.txt")
     memory.rm(base, recursive=True)
+
+
+def test_readme_bag_example_names_outputs_as_the_command(tmp_path):
+    """The dask.bag example of the README, run as it stands: each output under the command's
+    name for its input, with the command's bytes."""
+    readme = pathlib.Path(__file__).resolve().parents[2] / "README.md"
+    text = readme.read_text(encoding="utf-8")
+    start = text.index("```python\n", text.index("map the engine over a bag")) + len("```python\n")
+    (tmp_path / "example.py").write_text(text[start:text.index("```", start)], encoding="utf-8")
+    books = tmp_path / "books"
+    books.mkdir()
+    inputs = {"notes.txt": document(5, long_lines=False), "ch.1.txt": document(6),
+              "empty.txt": b""}
+    for name, data in inputs.items():
+        (books / name).write_bytes(data)
+    shutil.copytree(books, tmp_path / "expected")
+    names = sorted(str(tmp_path / "expected" / name) for name in inputs)
+    assert run_command("-f", "--keep-long", "-u", *names).returncode == 0
+    subprocess.run([sys.executable, "example.py"], cwd=tmp_path, check=True, timeout=120,
+                   capture_output=True)
+    assert outputs_of(tmp_path / "blocks") == outputs_of(tmp_path / "expected")
+    assert sorted(outputs_of(tmp_path / "blocks")) == ["ch.1.blk", "empty.blk", "notes.blk"]

@@ -3,6 +3,8 @@
 from __future__ import annotations
 
 import argparse
+import contextlib
+import logging
 import os
 import sys
 
@@ -77,13 +79,23 @@ def main(argv=None) -> int:
     else:
         cluster = _start_local_cluster(args.jobs)
         client = Client(cluster)
+    progress = not args.quiet and sys.stderr.isatty()
     try:
-        summary = reformat_tree(client, args.src, args.dst, force=args.force,
-                                progress=not args.quiet and sys.stderr.isatty(), **options)
+        # Dask draws its bar on standard output; the command's bar and messages are on standard
+        # error, and standard output stays empty.
+        with contextlib.redirect_stdout(sys.stderr):
+            summary = reformat_tree(client, args.src, args.dst, force=args.force,
+                                    progress=progress, **options)
     finally:
+        # The bar's feed on the scheduler notices its closed connection only at its next
+        # tick; a cluster stopped before then logs the cancelled feed as an error. Nothing of
+        # the batch is lost then, so the stop is quiet.
+        quiet = logging.getLogger("distributed").level
+        logging.getLogger("distributed").setLevel(logging.CRITICAL)
         client.close()
         if cluster is not None:
             cluster.close()
+        logging.getLogger("distributed").setLevel(quiet)
     # In name order, as the command prints its inputs' messages whatever their order of work.
     for path, message, status in summary.reports:
         if status != 0 or args.verbose:

@@ -210,3 +210,21 @@ def test_readme_bag_example_names_outputs_as_the_command(tmp_path):
                    capture_output=True)
     assert outputs_of(tmp_path / "blocks") == outputs_of(tmp_path / "expected")
     assert sorted(outputs_of(tmp_path / "blocks")) == ["ch.1.blk", "empty.blk", "notes.blk"]
+
+
+@pytest.mark.parametrize("sizes, groups, most", [
+    pytest.param([1 << 20] * 300, 8, 38, id="equal_files"),
+    pytest.param([0] * 10, 4, 3, id="empty_files_still_spread"),
+    pytest.param([100 << 20] + [1 << 10] * 40, 8, 40, id="one_big_file_alone"),
+    pytest.param([5, 7], 8, 1, id="fewer_files_than_groups"),
+    pytest.param([1 << 20], 1, 1, id="one_group"),
+])
+def test_groups_are_runs_of_about_equal_cost(sizes, groups, most):
+    """Files go to tasks as runs in name order: every file once, no run empty, at most the
+    groups asked for, none longer than most files."""
+    from blokka.dask import _group
+
+    runs = _group(sizes, min(len(sizes), groups))
+    assert [i for run in runs for i in run] == list(range(len(sizes)))
+    assert all(runs) and len(runs) <= groups
+    assert max(len(run) for run in runs) <= most

@@ -113,8 +113,10 @@ def _reformat_remote(fs, src_path, dst_fs, dst_path, force, options) -> Tuple[in
     except OSError as error:
         return _open_failure(error)
     if not force and dst_fs.exists(dst_path):
-        return _status(blokka._blokka.CANT_OPEN_OUTPUT), "Output file exists; use -f to overwrite."
-    run, output = blokka._blokka.reformat_bytes(data, *blokka._options(**{**_DEFAULTS, **options}))
+        return (_status(blokka._blokka.CANT_OPEN_OUTPUT),
+                "Output file exists; use -f to overwrite.")
+    settings = blokka._options(**{**_DEFAULTS, **options})
+    run, output = blokka._blokka.reformat_bytes(data, *settings)
     try:
         blokka._raise_for(run)
     except blokka.Error as error:
@@ -169,19 +171,17 @@ def reformat_one(src: str, dst: str, force: bool = False, **options) -> Tuple[st
 
 
 def _group(sizes: Sequence[int], groups: int) -> List[List[int]]:
-    # Runs of files in name order, each of about the same cost; a run is never empty.
+    # Runs of files in name order, each of about the same cost: a file goes to the group in
+    # whose share its middle falls, so that files of one size spread evenly and a file larger
+    # than a share stands alone.
     costs = [size + FILE_COST for size in sizes]
     share = sum(costs) / groups
-    runs, run, filled = [], [], 0.0
+    runs: Dict[int, List[int]] = {}
+    before = 0
     for index, cost in enumerate(costs):
-        run.append(index)
-        filled += cost
-        if filled >= share * (len(runs) + 1) and len(runs) < groups - 1:
-            runs.append(run)
-            run = []
-    if run:
-        runs.append(run)
-    return runs
+        runs.setdefault(min(int((before + cost / 2) // share), groups - 1), []).append(index)
+        before += cost
+    return list(runs.values())
 
 
 def _existing(plan: _Plan) -> set:

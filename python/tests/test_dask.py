@@ -3,6 +3,7 @@ status, also while a worker process is killed."""
 
 import os
 import pathlib
+import posixpath
 import random
 import shutil
 import signal
@@ -13,7 +14,7 @@ import time
 
 import pytest
 
-from conftest import COMMAND, document
+from conftest import COMMAND, document, run_command
 
 FILES = 300
 
@@ -41,53 +42,60 @@ def make_tree(root: pathlib.Path) -> list:
 
 @pytest.fixture(scope="module")
 def tree(tmp_path_factory):
-    """The inputs, and what the command makes of them in a copy: outputs, messages, status."""
+    """The inputs, and what the command makes of them in a copy: outputs, messages, status;
+    and in another copy the lines it prints with -v."""
     base = tmp_path_factory.mktemp("dask")
     src = base / "src"
     names = make_tree(src)
     expected = base / "expected"
     shutil.copytree(src, expected, symlinks=True)
     done = subprocess.run([COMMAND, "-q", *names], cwd=expected, capture_output=True, text=True)
-    return src, expected, names, done
+    listed = base / "listed"
+    shutil.copytree(src, listed, symlinks=True)
+    verbose = subprocess.run([COMMAND, "-q", "-v", *names], cwd=listed, capture_output=True,
+                             text=True)
+    assert verbose.returncode == done.returncode
+    return src, expected, names, done, verbose.stderr
 
 
 def outputs_of(root: pathlib.Path) -> dict:
     return {str(p.relative_to(root)): p.read_bytes() for p in root.rglob("*.blk")}
 
 
-def check_batch(tree, dst, status, stderr):
-    src, expected, names, done = tree
+def check_batch(tree, dst, status, stderr, src_arg, verbose):
+    """The batch's outputs and status are the command's, and it prints the command's lines (each
+    file's with -v, else the failures'), in the same order, its files named under src_arg, then
+    the summary."""
+    src, expected, names, done, listing = tree
     expected_outputs = outputs_of(expected)
     assert len(expected_outputs) > FILES * 3 // 4
     assert outputs_of(dst) == expected_outputs
     assert status == done.returncode != 0
-    for line in done.stderr.splitlines():
-        assert line.replace("blokka: ", f"blokka: {src}/", 1) in stderr
+    lines = (listing if verbose else done.stderr).splitlines()
     failed = len(done.stderr.splitlines())
-    assert f"{FILES - failed} files done" in stderr and f"{failed} failed." in stderr
+    assert 0 < failed < len(lines) if verbose else failed > 0
+    summary = f"blokka: {FILES - failed} files done ("
+    assert stderr.splitlines()[:-1] == [
+        line.replace("blokka: ", f"blokka: {src_arg}/", 1) for line in lines]
+    assert stderr.splitlines()[-1].startswith(summary)
+    assert stderr.splitlines()[-1].endswith(f"), {failed} failed.")
     assert [p for p in dst.rglob(".*")] == []
 
 
-def run_batch(src, dst, env=None):
-    return subprocess.Popen([sys.executable, "-m", "blokka.dask", "-j", "2", "-q", str(src),
-                             str(dst)], stderr=subprocess.PIPE, text=True, env=env)
+def run_batch(src, dst, *flags):
+    return subprocess.run([sys.executable, "-m", "blokka.dask", "-j", "2", "-q", *flags,
+                           str(src), str(dst)], capture_output=True, text=True, timeout=120)
 
 
-def test_batch_gives_the_commands_outputs_and_status(tree, tmp_path):
-    src = tree[0]
-    batch = run_batch(src, tmp_path / "out")
-    _, stderr = batch.communicate(timeout=120)
-    check_batch(tree, tmp_path / "out", batch.returncode, stderr)
+def test_batch_gives_the_commands_outputs_status_and_listing(tree, tmp_path):
+    batch = run_batch(tree[0], tmp_path / "out", "-v")
+    check_batch(tree, tmp_path / "out", batch.returncode, batch.stderr, tree[0], verbose=True)
 
 
 def test_batch_through_file_urls(tree, tmp_path):
-    src = tree[0]
-    batch = subprocess.run([sys.executable, "-m", "blokka.dask", "-j", "2", "-q",
-                            f"file://{src}", f"file://{tmp_path}/out"], capture_output=True,
-                           text=True, timeout=120)
-    expected = outputs_of(tree[1])
-    assert outputs_of(tmp_path / "out") == expected
-    assert batch.returncode == tree[3].returncode
+    src = f"file://{tree[0]}"
+    batch = run_batch(src, f"file://{tmp_path}/out")
+    check_batch(tree, tmp_path / "out", batch.returncode, batch.stderr, src, verbose=False)
 
 
 def test_batch_survives_a_killed_worker(tree, tmp_path):
@@ -95,7 +103,7 @@ def test_batch_survives_a_killed_worker(tree, tmp_path):
 
     from blokka.dask import reformat_tree
 
-    src, expected, _, done = tree
+    src, expected, _, done, _ = tree
     dst = tmp_path / "out"
     with LocalCluster(n_workers=2, threads_per_worker=1, processes=True,
                       dashboard_address=None) as cluster, Client(cluster) as client:
@@ -118,3 +126,105 @@ def test_batch_survives_a_killed_worker(tree, tmp_path):
     assert summary.status == done.returncode
     assert summary.done == FILES - len(done.stderr.splitlines())
     assert [p for p in dst.rglob(".*")] == []
+
+
+@pytest.fixture(scope="module")
+def threads_client():
+    """A cluster inside this process, whose workers see its fsspec memory filesystem."""
+    from distributed import Client, LocalCluster
+
+    with LocalCluster(n_workers=2, threads_per_worker=1, processes=False,
+                      dashboard_address=None) as cluster, Client(cluster) as client:
+        yield client
+
+
+@pytest.mark.parametrize("dst_kind", ["memory", "local"])
+def test_tree_on_a_filesystem_other_than_local(threads_client, tmp_path, dst_kind):
+    """Inputs on fsspec's memory filesystem (to a memory or a local tree): read and written
+    through fsspec, the command's outputs and messages, an existing output kept without force
+    and replaced with it, no temporary left."""
+    import fsspec
+
+    from blokka.dask import reformat_tree
+
+    memory = fsspec.filesystem("memory")
+    base = f"/blokka-{dst_kind}-{os.getpid()}"
+    inputs = {"a/one.txt": document(1, long_lines=False), "a/b/empty": b"",
+              "a/b/two.txt": document(2, long_lines=False),
+              "ch.1.txt": document(4, long_lines=False),
+              "long.txt": b"x" * 2000 + b"\n" + document(3)}
+    local = tmp_path / "local"
+    for name, data in inputs.items():
+        memory.pipe(f"{base}/src/{name}", data)
+        (local / name).parent.mkdir(parents=True, exist_ok=True)
+        (local / name).write_bytes(data)
+    names = sorted(inputs)
+    done = subprocess.run([COMMAND, "-q", *names], cwd=local, capture_output=True, text=True)
+    expected = {str(p.relative_to(local)): p.read_bytes() for p in local.rglob("*.blk")}
+    assert len(expected) == len(inputs) - 1 and done.returncode == 3
+
+    if dst_kind == "memory":
+        dst_fs, dst_root, dst = memory, f"{base}/dst", f"memory://{base}/dst"
+    else:
+        dst_root = str(tmp_path / "dst")
+        dst_fs, dst = fsspec.filesystem("file"), dst_root
+    dst_fs.makedirs(f"{dst_root}/a", exist_ok=True)
+    dst_fs.pipe(f"{dst_root}/a/one.blk", b"before")
+
+    src = f"memory://{base}/src"
+    kept = reformat_tree(threads_client, src, dst, keep_long=False)
+    assert dst_fs.cat(f"{dst_root}/a/one.blk") == b"before"
+    assert kept.failures == [
+        (f"{src}/a/one.txt", "Output file exists; use -f to overwrite.", 2),
+        (f"{src}/long.txt", done.stderr.split(": ", 2)[2].rstrip("\n"), 3)]
+    assert kept.status == 2 and kept.done == len(inputs) - 2
+
+    forced = reformat_tree(threads_client, src, dst, force=True)
+    written = {posixpath.relpath(p, dst_root): dst_fs.cat(p)
+               for p in dst_fs.find(dst_root, withdirs=False)}
+    assert written == expected
+    assert [f"blokka: {name[len(src) + 1:]}: {message}"
+            for name, message, _ in forced.failures] == done.stderr.splitlines()
+    assert forced.status == done.returncode
+    assert forced.bytes == sum(len(inputs[n]) for n in names if n != "long.txt")
+    memory.rm(base, recursive=True)
+
+
+def test_readme_bag_example_names_outputs_as_the_command(tmp_path):
+    """The dask.bag example of the README, run as it stands: each output under the command's
+    name for its input, with the command's bytes."""
+    readme = pathlib.Path(__file__).resolve().parents[2] / "README.md"
+    text = readme.read_text(encoding="utf-8")
+    start = text.index("```python\n", text.index("map the engine over a bag")) + len("```python\n")
+    (tmp_path / "example.py").write_text(text[start:text.index("```", start)], encoding="utf-8")
+    books = tmp_path / "books"
+    books.mkdir()
+    inputs = {"notes.txt": document(5, long_lines=False), "ch.1.txt": document(6),
+              "empty.txt": b""}
+    for name, data in inputs.items():
+        (books / name).write_bytes(data)
+    shutil.copytree(books, tmp_path / "expected")
+    names = sorted(str(tmp_path / "expected" / name) for name in inputs)
+    assert run_command("-f", "--keep-long", "-u", *names).returncode == 0
+    subprocess.run([sys.executable, "example.py"], cwd=tmp_path, check=True, timeout=120,
+                   capture_output=True)
+    assert outputs_of(tmp_path / "blocks") == outputs_of(tmp_path / "expected")
+    assert sorted(outputs_of(tmp_path / "blocks")) == ["ch.1.blk", "empty.blk", "notes.blk"]
+
+
+@pytest.mark.parametrize("sizes, groups, most", [
+    pytest.param([1 << 20] * 300, 8, 38, id="equal_files"),
+    pytest.param([0] * 10, 4, 3, id="empty_files_still_spread"),
+    pytest.param([100 << 20] + [1 << 10] * 40, 8, 40, id="one_big_file_alone"),
+    pytest.param([5, 7], 8, 1, id="fewer_files_than_groups"),
+    pytest.param([1 << 20], 1, 1, id="one_group"),
+])
+def test_groups_are_runs_of_about_equal_cost(sizes, groups, most):
+    """Files go to tasks as runs in name order: every file once, no run empty, at most the
+    groups asked for, none longer than most files."""
+    from blokka.dask import _group
+
+    runs = _group(sizes, min(len(sizes), groups))
+    assert [i for run in runs for i in run] == list(range(len(sizes)))
+    assert all(runs) and len(runs) <= groups
+    assert max(len(run) for run in runs) <= most

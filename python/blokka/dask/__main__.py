@@ -3,6 +3,8 @@
 from __future__ import annotations
 
 import argparse
+import contextlib
+import logging
 import os
 import sys
 
@@ -38,6 +40,8 @@ def _parse(argv):
     parser.add_argument("--join-hyphens", action="store_true",
                         help="rejoin a word hyphenated at a line end inside a paragraph")
     parser.add_argument("-q", "--quiet", action="store_true", help="show no progress bar")
+    parser.add_argument("-v", "--verbose", action="store_true",
+                        help="name each file as it is done")
     parser.add_argument("--version", action="version", version=f"blokka {blokka.__version__}")
     args = parser.parse_args(argv)
     if args.jobs < 1:
@@ -47,9 +51,25 @@ def _parse(argv):
     return args
 
 
+def _start_local_cluster(workers: int):
+    import dask
+    from distributed import LocalCluster
+
+    # A forked worker starts in a fraction of a second and stops at once, where a spawned one
+    # imports Dask again (seconds on two cores). The fork is safe here: this process runs no
+    # threads of its own, only Dask's, and a worker child builds its own event loop.
+    with dask.config.set({"distributed.worker.multiprocessing-method": "fork"}):
+        # No dashboard; the scheduler's small HTTP server takes a free port on this machine
+        # alone, where the default one may be taken by another cluster (with a warning).
+        return LocalCluster(n_workers=workers, threads_per_worker=1, processes=True,
+                            dashboard_address=None,
+                            scheduler_kwargs={"dashboard": False,
+                                              "dashboard_address": "127.0.0.1:0"})
+
+
 def main(argv=None) -> int:
     args = _parse(argv)
-    from distributed import Client, LocalCluster
+    from distributed import Client
 
     options = dict(short=args.short, keep_long=args.keep_long, join_hyphens=args.join_hyphens,
                    unix=args.unix)
@@ -57,18 +77,29 @@ def main(argv=None) -> int:
         client = Client(args.scheduler)
         cluster = None
     else:
-        cluster = LocalCluster(n_workers=args.jobs, threads_per_worker=1, processes=True,
-                               dashboard_address=None)
+        cluster = _start_local_cluster(args.jobs)
         client = Client(cluster)
+    progress = not args.quiet and sys.stderr.isatty()
     try:
-        summary = reformat_tree(client, args.src, args.dst, force=args.force,
-                                progress=not args.quiet and sys.stderr.isatty(), **options)
+        # Dask draws its bar on standard output; the command's bar and messages are on standard
+        # error, and standard output stays empty.
+        with contextlib.redirect_stdout(sys.stderr):
+            summary = reformat_tree(client, args.src, args.dst, force=args.force,
+                                    progress=progress, **options)
     finally:
+        # The bar's feed on the scheduler notices its closed connection only at its next
+        # tick; a cluster stopped before then logs the cancelled feed as an error. Nothing of
+        # the batch is lost then, so the stop is quiet.
+        quiet = logging.getLogger("distributed").level
+        logging.getLogger("distributed").setLevel(logging.CRITICAL)
         client.close()
         if cluster is not None:
             cluster.close()
-    for path, message, _ in summary.failures:
-        print(f"blokka: {path}: {message}", file=sys.stderr)
+        logging.getLogger("distributed").setLevel(quiet)
+    # In name order, as the command prints its inputs' messages whatever their order of work.
+    for path, message, status in summary.reports:
+        if status != 0 or args.verbose:
+            print(f"blokka: {path}: {message}", file=sys.stderr)
     failed = len(summary.failures)
     print(f"blokka: {summary.done} files done ({summary.bytes} bytes), {failed} failed.",
           file=sys.stderr)

@@ -52,19 +52,16 @@ def _parse(argv):
 
 
 def _start_local_cluster(workers: int):
-    import dask
     from distributed import LocalCluster
 
-    # A forked worker starts in a fraction of a second and stops at once, where a spawned one
-    # imports Dask again (seconds on two cores). The fork is safe here: this process runs no
-    # threads of its own, only Dask's, and a worker child builds its own event loop.
-    with dask.config.set({"distributed.worker.multiprocessing-method": "fork"}):
-        # No dashboard; the scheduler's small HTTP server takes a free port on this machine
-        # alone, where the default one may be taken by another cluster (with a warning).
-        return LocalCluster(n_workers=workers, threads_per_worker=1, processes=True,
-                            dashboard_address=None,
-                            scheduler_kwargs={"dashboard": False,
-                                              "dashboard_address": "127.0.0.1:0"})
+    # Workers are spawned, Dask's default: forked ones start a second sooner, but this process
+    # already runs the scheduler's threads when they are made, and a fork copies whatever lock
+    # one of them holds at that moment.
+    # No dashboard; the scheduler's small HTTP server takes a free port on this machine alone,
+    # where the default one may be taken by another cluster (with a warning).
+    return LocalCluster(n_workers=workers, threads_per_worker=1, processes=True,
+                        dashboard_address=None,
+                        scheduler_kwargs={"dashboard": False, "dashboard_address": "127.0.0.1:0"})
 
 
 def main(argv=None) -> int:

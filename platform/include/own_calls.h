@@ -30,9 +30,10 @@ QWidget* GetWindowWidget(HWND window);
 // Runs work on a second thread while the message loop goes on: the windows are repainted and
 // answer the window system, and calls posted with PostToWindowThread run. Every user input to
 // the program's windows (keys, clicks, the wheel, drops) is discarded meanwhile. Returns TRUE
-// once work has returned; FALSE as soon as the user asks to close window, work still running:
-// the caller must then neither return from its frame nor let work's data go.
-BOOL RunBesideMessageLoop(HWND window, const std::function<void()>& work);
+// once work has returned; FALSE as soon as the user asks to close window, work still running.
+// The thread owns work until work returns; whatever work refers to is the caller's to keep
+// alive as long as work may run.
+BOOL RunBesideMessageLoop(HWND window, std::function<void()> work);
 
 // From any thread: call runs on the message loop's thread, after the calls posted before it.
 void PostToWindowThread(std::function<void()> call);

@@ -1,5 +1,5 @@
 // Work on a second thread beside the message loop, and calls posted back to the loop's thread.
-// Keeps nothing between runs: each run's state lives on its caller's stack.
+// Keeps nothing between runs: the work belongs to its thread, the wait's state to its caller.
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
@@ -80,15 +80,17 @@ void PostToWindowThread(std::function<void()> call) {
   QMetaObject::invokeMethod(qApp, std::move(call), Qt::QueuedConnection);
 }
 
-BOOL RunBesideMessageLoop(HWND window, const std::function<void()>& work) {
+BOOL RunBesideMessageLoop(HWND window, std::function<void()> work) {
   QWidget* widget = IsWindow(window) && window->Widget ? window->Widget->window() : nullptr;
   QEventLoop loop;
   RunFilter filter(widget, &loop);
   qApp->installEventFilter(&filter);
   // The loop's end is posted, so that it cannot come before the loop runs; once a close has
-  // ended the loop, the loop is gone and the thread's last post must not reach it.
+  // ended the loop, the loop is gone and the thread's last post must not reach it. The thread
+  // owns the work: after a close request it runs on while this frame and the caller's function
+  // object are gone.
   auto loopAlive = std::make_shared<std::atomic<bool>>(true);
-  std::thread worker([&work, &loop, loopAlive] {
+  std::thread worker([work = std::move(work), &loop, loopAlive] {
     work();
     PostToWindowThread([&loop, loopAlive] {
       if (*loopAlive) loop.exit(0);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QTest>
 #include <future>
+#include <memory>
 #include <thread>
 
 #include "own_calls.h"
@@ -43,21 +44,30 @@ TEST_F(BesideLoopTest, discards_clicks_and_keys_while_work_lasts_and_takes_them_
   EXPECT_EQ(Clicks(), (std::vector<int>{IDC_ABOUT}));
 }
 
-TEST_F(BesideLoopTest, returns_at_a_close_request_with_work_still_running_and_the_window_kept) {
-  std::promise<void> release;
-  std::shared_future<void> released = release.get_future().share();
-  std::promise<void> workEnded;
-  BOOL ended = RunBesideMessageLoop(Window, [&] {
-    PostToWindowThread([&] { GetWindowWidget(Window)->window()->close(); });
-    released.wait();
-    workEnded.set_value();
+// What the work of a run left going after a close request shares with the test, owned by
+// both: the caller's function object is gone once the wait has returned.
+struct CloseGate {
+  std::promise<void> Release;
+  std::shared_future<void> Released = Release.get_future().share();
+};
+
+TEST_F(BesideLoopTest, returns_at_a_close_request_and_the_work_runs_on_owned_by_its_thread) {
+  auto gate = std::make_shared<CloseGate>();
+  std::weak_ptr<CloseGate> watched = gate;
+  HWND window = Window;
+  BOOL ended = RunBesideMessageLoop(Window, [gate, window] {
+    PostToWindowThread([window] { GetWindowWidget(window)->window()->close(); });
+    gate->Released.wait();
   });
   EXPECT_EQ(ended, FALSE);
   EXPECT_TRUE(IsWindow(Window));
   EXPECT_TRUE(DialogAlive);
-  // The work still holds this frame; it may end only now.
-  release.set_value();
-  workEnded.get_future().wait();
+  gate->Release.set_value();
+  // The thread holds the only other share of the gate, within its copy of the work: the share
+  // goes when the work has returned and the thread has let the work go.
+  gate.reset();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return watched.expired(); }, 20000))
+      << "the thread kept the work after it returned";
 }
 
 }  // namespace

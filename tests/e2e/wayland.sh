@@ -49,6 +49,8 @@ for _ in $(seq 100); do
 done
 [[ -S $XDG_RUNTIME_DIR/wayland-test ]] || fail "weston made no socket"
 export WAYLAND_DISPLAY=wayland-test
+# Takes effect only in a sanitizer build.
+export LSAN_OPTIONS="suppressions=$(dirname "$(realpath "$0")")/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 step "weston on $WAYLAND_DISPLAY, DISPLAY unset"
 
 cp "$SAMPLE" "$WORK/notes.txt"

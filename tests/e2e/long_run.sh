@@ -20,6 +20,9 @@ case $BUILD in
 esac
 PROBE=$(dirname "$(realpath "$0")")/x_probe.py
 WAIT=20
+# The longest a run may take: ten seconds paced in the release build, some minutes in a
+# sanitizer build on a busy machine.
+RUN_WAIT=400
 SIZE=$((1024 * 1024 * 1024))
 
 WORK=$(mktemp -d /tmp/wblokka-long-XXXXXX)
@@ -61,6 +64,8 @@ done
 [[ -s $WORK/display ]] || fail "Xvfb gave no display number"
 export DISPLAY=":$(head -n1 "$WORK/display")"
 export QT_QPA_PLATFORM=xcb
+# Takes effect only in a sanitizer build.
+export LSAN_OPTIONS="suppressions=$(dirname "$(realpath "$0")")/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 openbox --config-file /dev/null >"$WORK/openbox.log" 2>&1 &
 WM_PID=$!
 for _ in $(seq 100); do
@@ -96,6 +101,14 @@ await_window() {
   echo "$window"
 }
 
+await_gone() {
+  local deadline=$((SECONDS + WAIT))
+  while [[ -n $(find_windows "$1") ]]; do
+    ((SECONDS < deadline)) || fail "the window \"$1\" stayed ${WAIT}s"
+    sleep 0.05
+  done
+}
+
 shoot() {
   mkdir -p "$SHOTS"
   import -window "$1" "$SHOTS/$SHOT_PREFIX$2"
@@ -119,7 +132,9 @@ MAIN_TITLE="BLOKKA v1\\.0g  Text Re-Formatter  \\[$BUILD Version\\]"
 cd "$WORK"
 
 # The output's reader sets the run's pace: through a FIFO read at about 100 MB/s, the run
-# on 1 GiB lasts some ten seconds on any machine fast enough for the checks.
+# on 1 GiB lasts ten seconds or more on any machine, long enough for the checks and for a close
+# request to come before its end. The reader notes its first block in STARTED and prints the
+# bytes it had once the writer has gone.
 slow_reader() {
   python3 -c '
 import sys, time
@@ -129,9 +144,29 @@ with open(sys.argv[1], "rb") as fifo:
         block = fifo.read(1 << 20)
         if not block:
             break
+        if total == 0:
+            with open(sys.argv[2], "w") as started:
+                started.write("started\n")
         total += len(block)
         time.sleep(0.01)
-print(total)' "$1"
+print(total)' "$1" "$2"
+}
+
+# The run has begun once the reader has had some of the output.
+await_run_output() {
+  local deadline=$((SECONDS + WAIT))
+  until [[ -s $WORK/reader-started ]]; do
+    ((SECONDS < deadline)) || fail "no output from the run within ${WAIT}s"
+    sleep 0.05
+  done
+}
+
+# Answers the question whether the FIFO is to be overwritten.
+confirm_overwrite() {
+  local question
+  question=$(await_window QUESTION)
+  xdotool windowactivate --sync "$question"
+  xdotool key --clearmodifiers Return
 }
 
 start_app() {
@@ -146,41 +181,52 @@ start_app() {
 
 step "first run: repaint, ping, input, look (output through a slow reader)"
 mkfifo BIG.BLK
-slow_reader BIG.BLK >"$WORK/read-bytes" &
+slow_reader BIG.BLK "$WORK/reader-started" >"$WORK/read-bytes" &
 READER_PID=$!
 start_app
 shoot "$MAIN" before.png
 xdotool key --clearmodifiers Return
-QUESTION=$(await_window QUESTION)
-xdotool windowactivate --sync "$QUESTION"
-xdotool key --clearmodifiers Return
+confirm_overwrite
 RUN_START=$SECONDS
-sleep 1
+await_run_output
 shoot "$MAIN" running-1.png
-"$PROBE" cover "$X" "$Y" "$WIDTH" "$HEIGHT" 0.6 &
-COVER_PID=$!
-sleep 0.3
+
+# The cover lies over the window until it is told to go; the window must then show its own
+# image again while the run goes on.
+coproc COVER { "$PROBE" cover "$X" "$Y" "$WIDTH" "$HEIGHT"; }
+read -r -t "$WAIT" MAPPED <&"${COVER[0]}" || fail "the cover was not mapped within ${WAIT}s"
+[[ $MAPPED == mapped ]] || fail "the cover said \"$MAPPED\""
 shoot_screen covered.png
-wait "$COVER_PID"
-sleep 0.3
-shoot_screen uncovered.png
-[[ -n $(find_windows WBLOKKA) ]] && fail "the run ended before its checks; the input is too small"
 (($(magenta_pixels "$SHOTS/${SHOT_PREFIX}covered.png") > WIDTH * HEIGHT / 2)) ||
   fail "the cover did not lie over the window"
-LEFT=$(magenta_pixels "$SHOTS/${SHOT_PREFIX}uncovered.png")
-((LEFT == 0)) || fail "the window was not repainted during the run: $LEFT pixels of the cover left"
+echo go >&"${COVER[1]}"
+wait "$COVER_PID"
+DEADLINE=$((SECONDS + WAIT))
+while :; do
+  shoot_screen uncovered.png >/dev/null
+  LEFT=$(magenta_pixels "$SHOTS/${SHOT_PREFIX}uncovered.png")
+  ((LEFT == 0)) && break
+  ((SECONDS < DEADLINE)) || fail "the window was not repainted within ${WAIT}s: $LEFT pixels of the cover left"
+  sleep 0.1
+done
+[[ -n $(find_windows WBLOKKA) ]] && fail "the run ended before its checks; the input is too small"
 step "repainted after being covered"
 
 for n in 1 2 3; do
   DELAY=$("$PROBE" ping "$MAIN") || fail "no answer to _NET_WM_PING within 1 s during the run"
   step "ping $n answered in ${DELAY} ms"
-  sleep 0.2
 done
 
-shoot "$MAIN" running-2.png
 # The bar moves between the two shots; the rest of the window stays as it is.
-BAR_MOVED=$(compare -metric AE "$SHOTS/${SHOT_PREFIX}running-1.png" "$SHOTS/${SHOT_PREFIX}running-2.png" null: 2>&1 || true)
-((BAR_MOVED > 0)) || fail "the bar did not move during the run"
+DEADLINE=$((SECONDS + WAIT))
+while :; do
+  shoot "$MAIN" running-2.png >/dev/null
+  BAR_MOVED=$(compare -metric AE "$SHOTS/${SHOT_PREFIX}running-1.png" "$SHOTS/${SHOT_PREFIX}running-2.png" null: 2>&1 || true)
+  ((BAR_MOVED > 0)) && break
+  ((SECONDS < DEADLINE)) || fail "the bar did not move within ${WAIT}s of the run"
+  sleep 0.2
+done
+[[ -n $(find_windows WBLOKKA) ]] && fail "the run ended before its checks; the input is too small"
 step "bar moved ($BAR_MOVED pixels)"
 
 step "keys and clicks during the run: Escape, Alt+A, Alt+B, a click on the window"
@@ -190,7 +236,7 @@ xdotool click 1
   fail "a key opened a window during the run"
 kill -0 "$APP_PID" 2>/dev/null || fail "Escape ended the program during the run"
 
-RESULT=$(await_window WBLOKKA 120)
+RESULT=$(await_window WBLOKKA "$RUN_WAIT")
 step "run took about $((SECONDS - RUN_START)) s"
 [[ -n $(find_windows 'HELP for Blokka') || -n $(find_windows 'Input File') ]] &&
   fail "a key held back during the run acted after it"
@@ -200,26 +246,34 @@ READ=$(cat "$WORK/read-bytes")
 step "the run wrote $READ bytes"
 xdotool windowactivate --sync "$RESULT"
 xdotool key --clearmodifiers Return
-sleep 0.5
+await_gone WBLOKKA
 kill -0 "$APP_PID" 2>/dev/null || fail "the program ended after the result box"
 [[ -n $(find_windows "$MAIN_TITLE") ]] || fail "the main window is gone"
 wmctrl -i -c "$MAIN"
 timeout "$WAIT" tail --pid="$APP_PID" -f /dev/null || fail "no end after a close request"
 wait "$APP_PID" || fail "exit status $? after a close request"
 APP_PID=
-rm BIG.BLK
+[[ -p BIG.BLK ]] || fail "the output of a finished run was deleted"
 
+# Through the paced FIFO again, so that the close request comes before the run's end on any
+# machine; the program deletes the output's name as it deletes an incomplete file.
 step "second run: a close request ends the program, no output left"
+rm "$WORK/reader-started"
+slow_reader BIG.BLK "$WORK/reader-started" >"$WORK/read-bytes" &
+READER_PID=$!
 start_app
 xdotool key --clearmodifiers Return
-sleep 0.5
-[[ -e BIG.BLK ]] || fail "the second run has not begun"
+confirm_overwrite
+await_run_output
 wmctrl -i -c "$MAIN"
 STATUS=0
 timeout "$WAIT" tail --pid="$APP_PID" -f /dev/null || fail "the program runs on after a close request"
 wait "$APP_PID" || STATUS=$?
 APP_PID=
+wait "$READER_PID"
+READ=$(cat "$WORK/read-bytes")
 [[ -z $(find_windows WBLOKKA) ]] || fail "a box after a close request"
 ((STATUS == 0)) || fail "exit status $STATUS after a close request: $(cat "$WORK/wblokka.log")"
-[[ ! -e BIG.BLK ]] || fail "the incomplete output is left: $(stat -c %s BIG.BLK) bytes"
-step "ended with status 0, no output"
+((READ < SIZE)) || fail "the run ended before the close request: $READ bytes written"
+[[ ! -e BIG.BLK ]] || fail "the incomplete output is left"
+step "ended with status 0 after $READ bytes, no output"

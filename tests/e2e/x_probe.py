@@ -3,7 +3,8 @@
 and a window laid over another for a while.
 
   x_probe.py ping WINDOW         prints the reply's delay in ms; status 1 without a reply in 1 s
-  x_probe.py cover X Y W H SECS  a magenta window over that rectangle for SECS seconds
+  x_probe.py cover X Y W H       a magenta window over that rectangle: prints "mapped" once
+                                 it lies there, and goes at the next line on standard input
 """
 import select
 import sys
@@ -46,7 +47,7 @@ def ping(window_id):
     return 1
 
 
-def cover(x, y, width, height, seconds):
+def cover(x, y, width, height):
     dpy = display.Display()
     screen = dpy.screen()
     magenta = 0xFF00FF  # on the tests' TrueColor screen of depth 24
@@ -55,7 +56,8 @@ def cover(x, y, width, height, seconds):
                                        background_pixel=magenta, override_redirect=True)
     window.map()
     dpy.sync()
-    time.sleep(seconds)
+    print("mapped", flush=True)
+    sys.stdin.readline()
     window.destroy()
     dpy.sync()
     return 0
@@ -64,8 +66,8 @@ def cover(x, y, width, height, seconds):
 def main(argv):
     if len(argv) == 3 and argv[1] == "ping":
         return ping(int(argv[2], 0))
-    if len(argv) == 7 and argv[1] == "cover":
-        return cover(*map(int, argv[2:6]), float(argv[6]))
+    if len(argv) == 6 and argv[1] == "cover":
+        return cover(*map(int, argv[2:6]))
     print(__doc__, file=sys.stderr)
     return 64
 

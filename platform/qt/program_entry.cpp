@@ -28,8 +28,10 @@ void ReportNoDisplay() {
     std::fprintf(stderr, "%s: cannot open the display \"%s\"\n", program_invocation_short_name,
                  display);
   } else {
-    std::fprintf(stderr, "%s: no display to show the window on (DISPLAY is not set)\n",
-                 program_invocation_short_name);
+    std::fprintf(
+        stderr,
+        "%s: no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)\n",
+        program_invocation_short_name);
   }
 }
 

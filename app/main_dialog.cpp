@@ -2,6 +2,8 @@
 // command and About. Keeps nothing between handler calls; every handler re-reads its field.
 #include "main_dialog.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -11,6 +13,7 @@
 #include "output_name.h"
 #include "owl/application.h"
 #include "owl/file_dialog.h"
+#include "own_calls.h"
 #include "path_case.h"
 #include "reformat.h"
 #include "result_box.h"
@@ -46,6 +49,14 @@ void WriteField(HWND dialog, int id, std::string text) {
 bool NameSameInput(const std::string& resolvedInput, const std::string& resolvedOutput) {
   return UpperCased(InputPath) == UpperCased(OutputPath) ||
          NameSameFile(resolvedInput.c_str(), resolvedOutput.c_str());
+}
+
+// A close request during a run ends the program at once, without a box: the run halts at its
+// next step, its output is deleted as after a failed run unless the run had ended, and the
+// process exits without unwinding, for the halted run still holds this frame's data.
+[[noreturn]] void EndDuringRun(ScrollBarProgress& progress, const std::string& output) {
+  if (!progress.Halt()) std::remove(output.c_str());
+  std::_Exit(0);
 }
 
 }  // namespace
@@ -178,7 +189,12 @@ void TMainDialog::RunReformat(const std::string& input, const std::string& outpu
 
   ScrollBarProgress progress(bar);
   RunReport report;
-  ResultCode code = ReformatNamedFiles(&progress, input.c_str(), output.c_str(), &report);
+  ResultCode code = RF_DONE;
+  auto run = [&] {
+    code = ReformatNamedFiles(&progress, input.c_str(), output.c_str(), &report);
+    progress.Finish();
+  };
+  if (!RunBesideMessageLoop(HWindow, run)) EndDuringRun(progress, output);
 
   SetScrollPos(bar, SB_CTL, 100, TRUE);
   SendMessage(ok, BM_SETSTATE, 0, 0);

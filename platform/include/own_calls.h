@@ -2,6 +2,8 @@
 // library need from a port that runs on Qt. Everything else they call is the imitation.
 #pragma once
 
+#include <functional>
+
 #include "win_types.h"
 
 class QWidget;
@@ -24,3 +26,14 @@ void* GetDialogData(HWND dialog);
 
 // The Qt widget that shows window, for a library that draws it; null when window is none.
 QWidget* GetWindowWidget(HWND window);
+
+// Runs work on a second thread while the message loop goes on: the windows are repainted and
+// answer the window system, and calls posted with PostToWindowThread run. Every user input to
+// the program's windows (keys, clicks, the wheel, drops) is discarded meanwhile. Returns TRUE
+// once work has returned; FALSE as soon as the user asks to close window, work still running.
+// The thread owns work until work returns; whatever work refers to is the caller's to keep
+// alive as long as work may run.
+BOOL RunBesideMessageLoop(HWND window, std::function<void()> work);
+
+// From any thread: call runs on the message loop's thread, after the calls posted before it.
+void PostToWindowThread(std::function<void()> call);

@@ -28,8 +28,10 @@ void ReportNoDisplay() {
     std::fprintf(stderr, "%s: cannot open the display \"%s\"\n", program_invocation_short_name,
                  display);
   } else {
-    std::fprintf(stderr, "%s: no display to show the window on (DISPLAY is not set)\n",
-                 program_invocation_short_name);
+    std::fprintf(
+        stderr,
+        "%s: no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)\n",
+        program_invocation_short_name);
   }
 }
 
@@ -49,6 +51,12 @@ int main(int argc, char** argv) {
   // the next one, which stalls the work a hundred times a run; plain images are only queued.
   // Whoever sets the variable keeps the choice.
   if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
+  // Qt chooses the X server unless the session says it is Wayland's; a Wayland compositor alone
+  // (no X server, as in a sandbox) is used natively. Whoever names a platform keeps the choice.
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+      !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+    qputenv("QT_QPA_PLATFORM", "wayland");
+  }
   // Qt takes out of its arguments the options it knows (-style, -reverse, -platform...), so it
   // is given the program's name alone: every word after it is the program's, a file name.
   char programName[] = "wblokka";

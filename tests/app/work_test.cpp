@@ -292,7 +292,8 @@ TEST_F(BlokkaTest, run_shows_wait_cursor_pressed_ok_and_moving_bar_then_restores
     EXPECT_TRUE(moment.OkDown) << "pressed for the whole run";
     EXPECT_TRUE(moment.OkEnabled) << "the pressed button stays enabled";
     EXPECT_EQ(moment.Cursor, Qt::WaitCursor);
-    EXPECT_GT(moment.BarPosition, last) << "the bar only moves on";
+    // The window is repainted during the run as well, so a position may be painted twice.
+    EXPECT_GE(moment.BarPosition, last) << "the bar never moves back";
     last = moment.BarPosition;
   }
   EXPECT_EQ(atBox, (Moment{true, 100, false, true, Qt::ArrowCursor}))

@@ -37,11 +37,14 @@ start() {
   echo "-- $name: $(cat "$WORK/err")"
 }
 
-NO_DISPLAY="$PROGRAM: no display to show the window on (DISPLAY is not set)"
+NO_DISPLAY="$PROGRAM: no display to show the window on (neither DISPLAY nor WAYLAND_DISPLAY is set)"
 start no_display_set "$NO_DISPLAY" -- notes.txt
 # No X server listens on a display this high.
 start display_that_cannot_be_opened "$PROGRAM: cannot open the display \":64999\"" \
   DISPLAY=:64999 -- notes.txt
+# Without DISPLAY the program goes to the Wayland compositor named, here one that is not there.
+start wayland_display_that_cannot_be_opened "$PROGRAM: cannot open the display \"no-such-compositor\"" \
+  WAYLAND_DISPLAY=no-such-compositor XDG_RUNTIME_DIR="$WORK" -- notes.txt
 # Were these Qt's options, the window would start on the offscreen platform or with another
 # style and look.
 start platform_option_is_a_file_name "$NO_DISPLAY" -- -platform offscreen notes.txt

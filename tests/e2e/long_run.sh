@@ -6,7 +6,7 @@
 # Keeps its screenshots; removes all else.
 
 # Usage: long_run.sh WBLOKKA SAMPLE.txt SHOT_DIR BUILD   (BUILD: OWL or BWCC)
-# Needs Xvfb, openbox, xdotool, wmctrl, ImageMagick and python3-xlib, and 2 GiB free in /tmp.
+# Needs Xvfb, openbox, xdotool, wmctrl, ImageMagick and python3-xlib, and 1.1 GiB free in /tmp.
 set -euo pipefail
 
 WBLOKKA=$(realpath "$1")
@@ -26,46 +26,24 @@ RUN_WAIT=400
 SIZE=$((1024 * 1024 * 1024))
 
 WORK=$(mktemp -d /tmp/wblokka-long-XXXXXX)
+source "$(dirname "$(realpath "$0")")/common.sh"
 XVFB_PID=
 WM_PID=
 APP_PID=
 
 cleanup() {
-  if [[ -n $APP_PID ]] && kill -0 "$APP_PID" 2>/dev/null; then kill "$APP_PID"; fi
-  if [[ -n $WM_PID ]] && kill -0 "$WM_PID" 2>/dev/null; then kill "$WM_PID"; fi
-  if [[ -n $XVFB_PID ]] && kill -0 "$XVFB_PID" 2>/dev/null; then
-    kill "$XVFB_PID"
-    wait "$XVFB_PID" 2>/dev/null || true
-  fi
+  stop "$APP_PID"
+  stop "$WM_PID"
+  stop "$XVFB_PID"
   rm -rf "$WORK"
 }
 trap cleanup EXIT
 trap 'exit 1' TERM INT HUP
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
-step() {
-  echo "-- $*"
-}
-
 FREE=$(($(df --output=avail -k "$WORK" | tail -n1) * 1024))
-((FREE > 2 * SIZE + 64 * 1024 * 1024)) || fail "needs $((2 * SIZE)) bytes free in $WORK, has $FREE"
+((FREE > SIZE + 64 * 1024 * 1024)) || fail "needs $((SIZE + 64 * 1024 * 1024)) bytes free in $WORK, has $FREE"
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$WORK/display" 2>"$WORK/xvfb.log" &
-XVFB_PID=$!
-for _ in $(seq 200); do
-  [[ -s $WORK/display ]] && break
-  kill -0 "$XVFB_PID" 2>/dev/null || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
-  sleep 0.1
-done
-[[ -s $WORK/display ]] || fail "Xvfb gave no display number"
-export DISPLAY=":$(head -n1 "$WORK/display")"
-export QT_QPA_PLATFORM=xcb
-# Takes effect only in a sanitizer build.
-export LSAN_OPTIONS="suppressions=$(dirname "$(realpath "$0")")/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+start_xvfb
 openbox --config-file /dev/null >"$WORK/openbox.log" 2>&1 &
 WM_PID=$!
 for _ in $(seq 100); do
@@ -76,38 +54,12 @@ wmctrl -m >/dev/null 2>&1 || fail "openbox did not start: $(cat "$WORK/openbox.l
 step "X server on $DISPLAY with openbox"
 
 step "a 1 GiB input from $SAMPLE"
+# Appended a few megabytes at a time, so that the disk holds little more than the input.
 for _ in $(seq 4096); do cat "$SAMPLE"; done >"$WORK/chunk.txt"
-while (($(stat -c %s "$WORK/chunk.txt") < SIZE / 2)); do
-  cat "$WORK/chunk.txt" "$WORK/chunk.txt" >"$WORK/double.txt"
-  mv "$WORK/double.txt" "$WORK/chunk.txt"
-done
-head -c "$SIZE" "$WORK/chunk.txt" >"$WORK/big.txt"
-cat "$WORK/chunk.txt" >>"$WORK/big.txt"
+: >"$WORK/big.txt"
+while (($(stat -c %s "$WORK/big.txt") < SIZE)); do cat "$WORK/chunk.txt" >>"$WORK/big.txt"; done
 rm "$WORK/chunk.txt"
 truncate -s "$SIZE" "$WORK/big.txt"
-
-find_windows() {
-  xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true
-}
-
-await_window() {
-  local deadline=$((SECONDS + ${2:-$WAIT})) window
-  while :; do
-    window=$(find_windows "$1" | head -n1)
-    [[ -n $window ]] && break
-    ((SECONDS < deadline)) || fail "no window \"$1\" within ${2:-$WAIT}s"
-    sleep 0.05
-  done
-  echo "$window"
-}
-
-await_gone() {
-  local deadline=$((SECONDS + WAIT))
-  while [[ -n $(find_windows "$1") ]]; do
-    ((SECONDS < deadline)) || fail "the window \"$1\" stayed ${WAIT}s"
-    sleep 0.05
-  done
-}
 
 shoot() {
   mkdir -p "$SHOTS"

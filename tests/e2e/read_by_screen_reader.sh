@@ -21,16 +21,10 @@ READ_ACCESSIBLE=$(dirname "$(realpath "$0")")/read_accessible.py
 WAIT=30  # seconds that any one window or readout may take to appear or go
 
 WORK=$(mktemp -d /tmp/wblokka-a11y-XXXXXX)
+source "$(dirname "$(realpath "$0")")/common.sh"
 XVFB_PID=
 BUS_PID=
 APP_PID=
-
-stop() {
-  if [[ -n $1 ]] && kill -0 "$1" 2>/dev/null; then
-    kill "$1"
-    wait "$1" 2>/dev/null || true
-  fi
-}
 
 cleanup() {
   stop "$APP_PID"
@@ -42,31 +36,9 @@ trap cleanup EXIT
 # A signal (ctest's timeout) ends the script through exit, so that cleanup still runs.
 trap 'exit 1' TERM INT HUP
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
-step() {
-  echo "-- $*"
-}
-
-# Xvfb picks a free display itself and writes its number once it accepts clients. Without
-# -noreset it resets whenever its last client leaves, and a program connecting then fails.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$WORK/display" 2>"$WORK/xvfb.log" &
-XVFB_PID=$!
-for _ in $(seq 200); do
-  [[ -s $WORK/display ]] && break
-  kill -0 "$XVFB_PID" 2>/dev/null || fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
-  sleep 0.1
-done
-[[ -s $WORK/display ]] || fail "Xvfb gave no display number"
-export DISPLAY=":$(head -n1 "$WORK/display")"
-export QT_QPA_PLATFORM=xcb
+start_xvfb
 # Qt joins the accessibility bus only when a desktop says that a screen reader runs, or when told.
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-# Takes effect only in a sanitizer build.
-export LSAN_OPTIONS="suppressions=$(dirname "$(realpath "$0")")/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 step "X server on $DISPLAY"
 
 # The accessibility bus's launcher answers on the session bus once it has started the bus.
@@ -80,42 +52,6 @@ until dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
   sleep 0.1
 done
 step "accessibility bus up"
-
-# The visible windows whose title matches the pattern exactly, or nothing. A window that is
-# destroyed while xdotool looks at it makes xdotool fail with BadWindow: that counts as one
-# look that found nothing, and the callers look again.
-find_windows() {
-  xdotool search --onlyvisible --name "^$1\$" 2>/dev/null || true
-}
-
-await_window() {
-  local deadline=$((SECONDS + WAIT)) window
-  while :; do
-    window=$(find_windows "$1" | head -n1)
-    [[ -n $window ]] && break
-    ((SECONDS < deadline)) || fail "no window \"$1\" within ${WAIT}s"
-    sleep 0.05
-  done
-  echo "$window"
-}
-
-# Gone once two looks in a row find nothing, so that one failed look does not count.
-await_gone() {
-  local deadline=$((SECONDS + WAIT)) misses=0
-  while ((misses < 2)); do
-    if [[ -n $(find_windows "$1") ]]; then misses=0; else misses=$((misses + 1)); fi
-    ((SECONDS < deadline)) || fail "window \"$1\" still shown after ${WAIT}s"
-    sleep 0.05
-  done
-}
-
-# Without a window manager nothing moves the keyboard focus: give it to the window.
-press() {
-  local window=$1
-  shift
-  xdotool windowfocus --sync "$window"
-  xdotool key --clearmodifiers "$@"
-}
 
 # The lines read of the top-level window WINDOW_LINE: that line, then the indented ones up to
 # the next top-level window.

@@ -16,26 +16,15 @@ PROGRAM=$(basename "$WBLOKKA")
 WAIT=20
 
 WORK=$(mktemp -d /tmp/wblokka-wayland-XXXXXX)
+source "$(dirname "$(realpath "$0")")/common.sh"
 WESTON_PID=
 
 cleanup() {
-  if [[ -n $WESTON_PID ]] && kill -0 "$WESTON_PID" 2>/dev/null; then
-    kill "$WESTON_PID"
-    wait "$WESTON_PID" 2>/dev/null || true
-  fi
+  stop "$WESTON_PID"
   rm -rf "$WORK"
 }
 trap cleanup EXIT
 trap 'exit 1' TERM INT HUP
-
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
-step() {
-  echo "-- $*"
-}
 
 mkdir -m 700 "$WORK/runtime"
 export XDG_RUNTIME_DIR=$WORK/runtime
@@ -49,8 +38,7 @@ for _ in $(seq 100); do
 done
 [[ -S $XDG_RUNTIME_DIR/wayland-test ]] || fail "weston made no socket"
 export WAYLAND_DISPLAY=wayland-test
-# Takes effect only in a sanitizer build.
-export LSAN_OPTIONS="suppressions=$(dirname "$(realpath "$0")")/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+use_leak_suppressions
 step "weston on $WAYLAND_DISPLAY, DISPLAY unset"
 
 cp "$SAMPLE" "$WORK/notes.txt"

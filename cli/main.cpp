@@ -3,6 +3,7 @@
 // that of the first failure.
 #include <fcntl.h>
 #include <pthread.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -215,6 +216,14 @@ int RunJobs(const CommandOptions& options) {
     if (input.Fd() >= 0) claims[i] = ClaimOutput(ends.output, claimedOutputs);
   }
 
+  const int workers = static_cast<int>(std::min<size_t>(static_cast<size_t>(options.jobs), count));
+  // With a job on every processor, threads beside each job's pass would only take turns with
+  // the other jobs and add the copies between their blocks.
+  CommandOptions jobOptions = options;
+  cpu_set_t processors;
+  jobOptions.reformat.overlapEnds =
+      sched_getaffinity(0, sizeof processors, &processors) != 0 || workers < CPU_COUNT(&processors);
+
   BatchBar batch(options);
   std::vector<JobResult> results(count);
   std::mutex resultsLock;
@@ -227,7 +236,7 @@ int RunJobs(const CommandOptions& options) {
       CaptureMessages(&messages);
       JobBar bar(batch, job);
       const OutputClaim claim = [&](const RunEnd&) { return claims[job] != 0; };
-      const int status = ReformatInput(options.inputs[job], options, claim, &bar);
+      const int status = ReformatInput(options.inputs[job], jobOptions, claim, &bar);
       CaptureMessages(nullptr);
       batch.Reached(job, 100);
       {
@@ -244,7 +253,6 @@ int RunJobs(const CommandOptions& options) {
   for (int number : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&cleaned, number);
   pthread_sigmask(SIG_BLOCK, &cleaned, &saved);
   std::vector<std::thread> threads;
-  const int workers = static_cast<int>(std::min<size_t>(static_cast<size_t>(options.jobs), count));
   for (int slot = 0; slot < workers; ++slot) threads.emplace_back(work, slot);
   pthread_sigmask(SIG_SETMASK, &saved, nullptr);
 

@@ -29,6 +29,10 @@ struct ReformatOptions {
   // Inside a joined paragraph, a word hyphenated at a line end is joined again without its
   // hyphen (RejoinsHyphenatedWord).
   bool joinHyphens = false;
+  // Descriptors are read ahead and written behind on threads of their own where that pays
+  // (ReadAhead, WriteBehind); a caller that already keeps every processor busy with runs of its own
+  // turns it off, so that the copies between the threads' blocks are not paid for nothing.
+  bool overlapEnds = true;
 };
 
 // What a run tells besides its result code.

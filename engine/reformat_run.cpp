@@ -17,8 +17,9 @@ ResultCode ReformatRun::Run(ProgressBar* bar, ByteSource& source, ByteSink& sink
   // The kernel's copies of the bytes go on beside the pass where a thread can take them.
   ReadAhead ahead(source);
   WriteBehind behind(sink);
-  ByteSource& from = ahead.Start() ? static_cast<ByteSource&>(ahead) : source;
-  ByteSink& into = behind.Start() ? static_cast<ByteSink&>(behind) : sink;
+  ByteSource& from =
+      options.overlapEnds && ahead.Start() ? static_cast<ByteSource&>(ahead) : source;
+  ByteSink& into = options.overlapEnds && behind.Start() ? static_cast<ByteSink&>(behind) : sink;
   output_.Start(into, options.unixLineEnds);
   reader_.Start(from, progress_.StartOffset());
   // Each choice of the rules that change the pass gets its own copy of it, so that the

@@ -163,4 +163,20 @@ TEST_P(Overlapped, EndsAsTheRunOnOneThread) {
 INSTANTIATE_TEST_SUITE_P(Faults, Overlapped, testing::ValuesIn(FAULT_CASES),
                          [](const auto& row) { return std::string(row.param.name); });
 
+// A caller that keeps every processor busy with runs of its own turns the threads off: the run
+// then reads and writes on the caller's thread, with the same bytes.
+TEST(Overlapped, TurnedOffReadsAndWritesOnTheCallersThread) {
+  const int fd = MemoryFile("");
+  FaultySource source(Input(), 1 << 20, NEVER, 0, fd);
+  FaultySink sink(NEVER, 0, fd);
+  ReformatOptions options;
+  options.keepLongLines = true;
+  options.overlapEnds = false;
+  RunReport report;
+  EXPECT_EQ(Reformat(nullptr, source, sink, options, &report), RF_DONE);
+  close(fd);
+  EXPECT_FALSE(source.ReadOnThread() || sink.WroteOnThread());
+  ExpectSameOutput(sink.taken, ReformatInMemory(Input(), options).output);
+}
+
 }  // namespace

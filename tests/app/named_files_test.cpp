@@ -6,12 +6,10 @@
 #include <gtest/gtest.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <string>
 
@@ -100,15 +98,12 @@ TEST_F(NamedFiles, WriteBeyondFileSizeLimitDeletesIncompleteOutput) {
   std::string text;
   while (text.size() < 300'000) text += PARAGRAPH;
   WriteBytes(In(), text);
-  struct rlimit old;
-  getrlimit(RLIMIT_FSIZE, &old);
-  struct rlimit limited = old;
-  limited.rlim_cur = 100'000;
-  auto oldHandler = signal(SIGXFSZ, SIG_IGN);
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-  int code = Run(In(), Out());
-  setrlimit(RLIMIT_FSIZE, &old);
-  signal(SIGXFSZ, oldHandler);
+  int code;
+  {
+    FileSizeLimit limit(100'000);
+    ASSERT_TRUE(limit.Applied());
+    code = Run(In(), Out());
+  }
   EXPECT_EQ(code, RF_WRITE_ERROR);
   EXPECT_FALSE(Exists(Out()));
 }

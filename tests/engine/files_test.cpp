@@ -3,13 +3,11 @@
 // read errors, and runs one after another.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <string>
 
@@ -125,16 +123,13 @@ TEST_F(Files, WriteBeyondFileSizeLimitIsAWriteError) {
   WriteBytes(In(), text);
   Opened in(In(), O_RDONLY);
   Opened out(Out(), O_WRONLY | O_CREAT);
-  struct rlimit old;
-  getrlimit(RLIMIT_FSIZE, &old);
-  struct rlimit limited = old;
-  limited.rlim_cur = 100'000;
-  auto oldHandler = signal(SIGXFSZ, SIG_IGN);
-  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
   RunReport report;
-  int code = ReformatFile(nullptr, in.End(), out.End(), {}, &report);
-  setrlimit(RLIMIT_FSIZE, &old);
-  signal(SIGXFSZ, oldHandler);
+  int code;
+  {
+    FileSizeLimit limit(100'000);
+    ASSERT_TRUE(limit.Applied());
+    code = ReformatFile(nullptr, in.End(), out.End(), {}, &report);
+  }
   EXPECT_EQ(code, RF_WRITE_ERROR);
   EXPECT_EQ(report.systemError, EFBIG);
   EXPECT_TRUE(report.outputIncomplete);

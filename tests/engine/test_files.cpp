@@ -118,3 +118,15 @@ void ExpectSameOutput(const std::string& actual, const std::string& expected) {
                 << ")\nengine:   " << testing::PrintToString(actual.substr(from, 400))
                 << "\nexpected: " << testing::PrintToString(expected.substr(from, 400));
 }
+
+FileSizeLimit::FileSizeLimit(rlim_t bytes) : oldHandler_(signal(SIGXFSZ, SIG_IGN)) {
+  getrlimit(RLIMIT_FSIZE, &old_);
+  struct rlimit limited = old_;
+  limited.rlim_cur = bytes;
+  applied_ = setrlimit(RLIMIT_FSIZE, &limited) == 0;
+}
+
+FileSizeLimit::~FileSizeLimit() {
+  setrlimit(RLIMIT_FSIZE, &old_);
+  signal(SIGXFSZ, oldHandler_);
+}

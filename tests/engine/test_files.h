@@ -2,6 +2,9 @@
 // Each TempDir is removed with everything in it when the test ends.
 #pragma once
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <string>
 
 #include "reformat.h"
@@ -52,3 +55,20 @@ void ExpectSameOutput(const std::string& actual, const std::string& expected);
 // An in-memory file holding bytes, read from its start.
 int MemoryFile(const std::string& bytes);
 std::string ReadDescriptor(int fd);
+
+// A smaller soft limit on the size of files this process writes, for its lifetime, with SIGXFSZ
+// ignored so that a write past it fails with EFBIG instead of ending the test.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes);
+  ~FileSizeLimit();
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  bool Applied() const { return applied_; }
+
+ private:
+  struct rlimit old_;
+  void (*oldHandler_)(int);
+  bool applied_ = false;
+};

@@ -15,6 +15,15 @@ class ByteSource {
   // the input, -1 after a failure, with *error its errno.
   virtual ssize_t Read(char* block, size_t capacity, int* error) = 0;
 
+  // Read, for a reader that would rather not have the bytes copied: a source that holds them
+  // in blocks of its own already may lend one instead, pointing *at to it, where block is left
+  // alone. Either way *at holds what is returned, SCAN_SLACK more bytes after it are readable,
+  // and all of it is the caller's to read and change until its next call.
+  virtual ssize_t ReadOrLend(char* block, size_t capacity, char** at, int* error) {
+    *at = block;
+    return Read(block, capacity, error);
+  }
+
   // The input's size and the offset reading starts from, for the progress bar: a size of 0
   // when there is none to tell (a pipe).
   virtual void Measure(int64_t* size, int64_t* start) = 0;
@@ -32,6 +41,12 @@ class ByteSink {
   // Takes all count bytes. Returns false after a failure, with *error its errno (never 0); the
   // run then writes nothing more.
   virtual bool Write(const char* bytes, size_t count, int* error) = 0;
+
+  // For a writer that gathers its output in one block: a sink that writes from blocks of its
+  // own may lend one of at least size bytes, which a Write of its first bytes then takes over
+  // without a copy; the writer must not change it after that Write. Null when the sink has
+  // none to lend: it copies whatever it is given.
+  virtual char* LendBlock([[maybe_unused]] size_t size) { return nullptr; }
 
   // The descriptor written, or -1 for any other sink: a run writes a descriptor behind it.
   virtual int Descriptor() const { return -1; }

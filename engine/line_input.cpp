@@ -16,6 +16,7 @@ constexpr char CTRL_Z = 0x1A;
 
 void LineReader::Start(ByteSource& source, int64_t startOffset) {
   source_ = &source;
+  block_ = ownBlock_;
   base_ = startOffset;
   pos_ = end_ = 0;
   ended_ = failed_ = false;
@@ -35,7 +36,7 @@ bool LineReader::Refill() {
   pos_ = end_ = 0;
   indexFrom_ = indexedTo_ = indexWords_ = 0;
   if (ended_) return false;
-  const ssize_t got = source_->Read(block_, capacity_, &error_);
+  const ssize_t got = source_->ReadOrLend(ownBlock_, capacity_, &block_, &error_);
   if (got <= 0) {
     ended_ = true;
     failed_ = got < 0;

@@ -62,8 +62,9 @@ enum class LineRead {
 // base_ of the input; while a carry is held, nothing is indexed ahead (indexedTo_ is 0).
 class LineReader {
  public:
-  // block holds capacity bytes and SCAN_SLACK more, which lines handed out in place need.
-  LineReader(char* block, size_t capacity) : block_(block), capacity_(capacity) {}
+  // block holds capacity bytes and SCAN_SLACK more, which lines handed out in place need. A
+  // source that lends its own blocks is read in those instead.
+  LineReader(char* block, size_t capacity) : ownBlock_(block), block_(block), capacity_(capacity) {}
 
   // Begins reading source, which stands at offset startOffset of the input, with nothing read
   // yet. source must outlive the reading.
@@ -175,6 +176,8 @@ class LineReader {
   bool CloseBroken(PieceRead& piece);
 
   ByteSource* source_ = nullptr;
+  char* const ownBlock_;
+  // The block read last: ownBlock_, or one the source lent.
   char* block_;
   size_t capacity_;
   size_t pos_ = 0;

@@ -1,5 +1,5 @@
-// The reading and writing threads and the ring between each and the run. The threads keep
-// nothing but their ring and the end they read or write.
+// The thread beside a run, and the two rings between it and the run. The thread keeps nothing
+// but the rings and the ends it reads and writes.
 #include "overlapped_ends.h"
 
 #include <sched.h>
@@ -11,6 +11,8 @@
 #include <new>
 #include <system_error>
 #include <utility>
+
+#include "byte_scan.h"
 
 namespace {
 
@@ -41,147 +43,181 @@ bool StartQuietThread(std::thread& thread, Body body) {
 
 }  // namespace
 
-bool BlockRing::Allocate() {
-  memory_.reset(new (std::nothrow) char[BLOCK_COUNT * BLOCK_SIZE]);
+bool BlockRing::Allocate(size_t size) {
+  const size_t stride = size + SCAN_SLACK;
+  memory_.reset(new (std::nothrow) char[BLOCK_COUNT * stride]);
   if (!memory_) return false;
-  for (size_t i = 0; i < BLOCK_COUNT; ++i) blocks_[i].bytes = memory_.get() + i * BLOCK_SIZE;
+  size_ = size;
+  for (size_t i = 0; i < BLOCK_COUNT; ++i) blocks_[i].bytes = memory_.get() + i * stride;
   return true;
 }
 
-BlockRing::Block* BlockRing::WaitFree() {
-  std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this] { return filled_ < BLOCK_COUNT || takingStopped_; });
-  if (takingStopped_) return nullptr;
-  return &blocks_[(first_ + filled_) % BLOCK_COUNT];
+OverlappedEnds::~OverlappedEnds() {
+  FinishWriting(nullptr);
 }
 
-void BlockRing::Hand() {
-  {
-    std::lock_guard lock(mutex_);
-    ++filled_;
-  }
-  changed_.notify_all();
-}
-
-void BlockRing::StopFilling() {
-  {
-    std::lock_guard lock(mutex_);
-    fillingStopped_ = true;
-  }
-  changed_.notify_all();
-}
-
-BlockRing::Block* BlockRing::WaitFilled() {
-  std::unique_lock lock(mutex_);
-  changed_.wait(lock, [this] { return filled_ > 0 || fillingStopped_; });
-  if (filled_ == 0) return nullptr;
-  return &blocks_[first_];
-}
-
-void BlockRing::Release() {
-  {
-    std::lock_guard lock(mutex_);
-    first_ = (first_ + 1) % BLOCK_COUNT;
-    --filled_;
-  }
-  changed_.notify_all();
-}
-
-void BlockRing::StopTaking() {
-  {
-    std::lock_guard lock(mutex_);
-    takingStopped_ = true;
-  }
-  changed_.notify_all();
-}
-
-bool ReadAhead::Start() {
+void OverlappedEnds::Start() {
+  if (!HasSecondProcessor()) return;
   struct stat st;
-  const int fd = source_.Descriptor();
-  if (fd < 0 || fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !HasSecondProcessor()) {
-    return false;
+  const int fd = ahead_.source.Descriptor();
+  const bool read = fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  const bool write = behind_.sink.Descriptor() >= 0;
+  const bool ready = (read || write) && (!read || reading_.Allocate(READ_SIZE)) &&
+                     (!write || writing_.Allocate(lendSize_)) &&
+                     StartQuietThread(thread_, [this] { Work(); });
+  if (!ready) {
+    reading_ = BlockRing();
+    writing_ = BlockRing();
   }
-  return ring_.Allocate() && StartQuietThread(thread_, [this] { Fill(); });
 }
 
-void ReadAhead::Stop() {
-  if (!thread_.joinable()) return;
-  ring_.StopTaking();
-  thread_.join();
-}
-
-void ReadAhead::Fill() {
+void OverlappedEnds::Work() {
+  std::unique_lock lock(mutex_);
   for (;;) {
-    BlockRing::Block* block = ring_.WaitFree();
-    if (!block) return;
-    block->error = 0;
-    block->length = source_.Read(block->bytes, BlockRing::BLOCK_SIZE, &block->error);
-    ring_.Hand();
-    if (block->length <= 0) return;
+    BlockRing::Block* const out =
+        writing_.Allocated() && !writing_.takingStopped ? writing_.Filled() : nullptr;
+    BlockRing::Block* const in =
+        reading_.Allocated() && !reading_.fillingStopped ? reading_.Free() : nullptr;
+    if (!out && !in) {
+      const bool readDone =
+          !reading_.Allocated() || reading_.fillingStopped || reading_.takingStopped;
+      const bool writeDone =
+          !writing_.Allocated() || writing_.fillingStopped || writing_.takingStopped;
+      if (readDone && writeDone) return;
+      workerWaits_ = true;
+      worker_.wait(lock);
+      workerWaits_ = false;
+      continue;
+    }
+    // A run short of input writes nothing either: while little is read ahead, reading comes
+    // first.
+    const bool read = in && (!out || reading_.FilledCount() < WAKE_AFTER);
+    lock.unlock();
+    int error = 0;
+    bool written = true;
+    if (read) {
+      in->error = 0;
+      in->length = ahead_.source.Read(in->bytes, reading_.BlockSize(), &in->error);
+    } else {
+      written = behind_.sink.Write(out->bytes, static_cast<size_t>(out->length), &error);
+    }
+    lock.lock();
+    bool wake;
+    if (read) {
+      reading_.Hand();
+      if (in->length <= 0) reading_.fillingStopped = true;
+      wake = reading_.FilledCount() >= WAKE_AFTER || reading_.fillingStopped;
+    } else if (written) {
+      writing_.Release();
+      wake = writing_.FreeCount() >= WAKE_AFTER;
+    } else {
+      writeError_ = error;
+      writing_.takingStopped = true;
+      wake = true;
+    }
+    if (wake && runWaits_) run_.notify_one();
   }
 }
 
-ssize_t ReadAhead::Read(char* block, size_t capacity, int* error) {
-  if (!taking_) {
-    taking_ = ring_.WaitFilled();
-    taken_ = 0;
-  }
+void OverlappedEnds::WakeWorker(std::unique_lock<std::mutex>& lock) {
+  const bool wake =
+      workerWaits_ &&
+      (writing_.FilledCount() >= WAKE_AFTER || writing_.fillingStopped ||
+       (reading_.Allocated() && reading_.FreeCount() >= WAKE_AFTER) || reading_.takingStopped);
+  lock.unlock();
+  if (wake) worker_.notify_one();
+}
+
+BlockRing::Block* OverlappedEnds::Taking() {
+  std::unique_lock lock(mutex_);
   // The block that ended the input stays, to answer every later call the same way.
-  if (taking_->length <= 0) {
-    if (taking_->length < 0) *error = taking_->error;
-    return taking_->length;
-  }
-  const size_t count = std::min(capacity, static_cast<size_t>(taking_->length) - taken_);
-  memcpy(block, taking_->bytes + taken_, count);
-  taken_ += count;
-  if (taken_ == static_cast<size_t>(taking_->length)) {
-    ring_.Release();
+  if (taking_ && taking_->length > 0 && taken_ == static_cast<size_t>(taking_->length)) {
+    reading_.Release();
     taking_ = nullptr;
   }
+  if (!taking_) {
+    // The thread sets fillingStopped only once it handed on the block that ended the input.
+    runWaits_ = true;
+    run_.wait(lock, [this] { return reading_.Filled() || reading_.fillingStopped; });
+    runWaits_ = false;
+    taking_ = reading_.Filled();
+    taken_ = 0;
+  }
+  BlockRing::Block* const taking = taking_;
+  WakeWorker(lock);
+  return taking;
+}
+
+ssize_t OverlappedEnds::Ahead::Read(char* block, size_t capacity, int* error) {
+  char* at;
+  const ssize_t got = ReadOrLend(block, capacity, &at, error);
+  if (got > 0) memcpy(block, at, static_cast<size_t>(got));
+  return got;
+}
+
+ssize_t OverlappedEnds::Ahead::ReadOrLend(char* block, size_t capacity, char** at, int* error) {
+  BlockRing::Block* const taking = ends_.Taking();
+  *at = block;
+  if (taking->length <= 0) {
+    if (taking->length < 0) *error = taking->error;
+    return taking->length;
+  }
+  const size_t count = std::min(capacity, static_cast<size_t>(taking->length) - ends_.taken_);
+  *at = taking->bytes + ends_.taken_;
+  ends_.taken_ += count;
   return static_cast<ssize_t>(count);
 }
 
-bool WriteBehind::Start() {
-  if (sink_.Descriptor() < 0 || !HasSecondProcessor()) return false;
-  return ring_.Allocate() && StartQuietThread(thread_, [this] { Empty(); });
+void OverlappedEnds::StopReading() {
+  std::unique_lock lock(mutex_);
+  reading_.takingStopped = true;
+  WakeWorker(lock);
 }
 
-void WriteBehind::Empty() {
-  for (;;) {
-    BlockRing::Block* block = ring_.WaitFilled();
-    if (!block) return;
-    int error = 0;
-    if (!sink_.Write(block->bytes, static_cast<size_t>(block->length), &error)) {
-      error_ = error;
-      ring_.StopTaking();
-      return;
-    }
-    ring_.Release();
-  }
+BlockRing::Block* OverlappedEnds::WaitFree() {
+  std::unique_lock lock(mutex_);
+  runWaits_ = true;
+  run_.wait(lock, [this] { return writing_.Free() || writing_.takingStopped; });
+  runWaits_ = false;
+  return writing_.Free();
 }
 
-bool WriteBehind::Write(const char* bytes, size_t count, int* error) {
+char* OverlappedEnds::Behind::LendBlock(size_t size) {
+  BlockRing::Block* block = size <= ends_.writing_.BlockSize() ? ends_.WaitFree() : nullptr;
+  ends_.lent_ = block ? block->bytes : nullptr;
+  return ends_.lent_;
+}
+
+bool OverlappedEnds::Behind::Write(const char* bytes, size_t count, int* error) {
+  // The block lent last is still the next free one: nothing was handed on since.
+  const bool lent = bytes == ends_.lent_ && count > 0;
+  ends_.lent_ = nullptr;
   while (count > 0) {
-    BlockRing::Block* block = ring_.WaitFree();
+    BlockRing::Block* block = ends_.WaitFree();
     if (!block) {
-      *error = error_;
+      *error = ends_.writeError_;
       return false;
     }
-    const size_t part = std::min(count, BlockRing::BLOCK_SIZE);
-    memcpy(block->bytes, bytes, part);
+    const size_t part = lent ? count : std::min(count, ends_.writing_.BlockSize());
+    if (!lent) memcpy(block->bytes, bytes, part);
     block->length = static_cast<ssize_t>(part);
-    ring_.Hand();
+    std::unique_lock lock(ends_.mutex_);
+    ends_.writing_.Hand();
+    ends_.WakeWorker(lock);
     bytes += part;
     count -= part;
   }
   return true;
 }
 
-bool WriteBehind::Finish(int* error) {
+bool OverlappedEnds::FinishWriting(int* error) {
   if (thread_.joinable()) {
-    ring_.StopFilling();
+    std::unique_lock lock(mutex_);
+    reading_.takingStopped = true;
+    writing_.fillingStopped = true;
+    WakeWorker(lock);
     thread_.join();
   }
-  if (error_ != 0 && error) *error = error_;
-  return error_ == 0;
+  if (writeError_ != 0 && error) *error = writeError_;
+  return writeError_ == 0;
 }

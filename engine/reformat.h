@@ -29,9 +29,9 @@ struct ReformatOptions {
   // Inside a joined paragraph, a word hyphenated at a line end is joined again without its
   // hyphen (RejoinsHyphenatedWord).
   bool joinHyphens = false;
-  // Descriptors are read ahead and written behind on threads of their own where that pays
-  // (ReadAhead, WriteBehind); a caller that already keeps every processor busy with runs of its own
-  // turns it off, so that the copies between the threads' blocks are not paid for nothing.
+  // Descriptors are read ahead and written behind on a thread beside the run where that pays
+  // (OverlappedEnds); a caller that already keeps every processor busy with runs of its own
+  // turns it off, since the thread would only take turns with the other runs' passes.
   bool overlapEnds = true;
 };
 

@@ -15,13 +15,10 @@ ResultCode ReformatRun::Run(ProgressBar* bar, ByteSource& source, ByteSink& sink
   options_ = options;
   progress_.Start(bar, source);
   // The kernel's copies of the bytes go on beside the pass where a thread can take them.
-  ReadAhead ahead(source);
-  WriteBehind behind(sink);
-  ByteSource& from =
-      options.overlapEnds && ahead.Start() ? static_cast<ByteSource&>(ahead) : source;
-  ByteSink& into = options.overlapEnds && behind.Start() ? static_cast<ByteSink&>(behind) : sink;
-  output_.Start(into, options.unixLineEnds);
-  reader_.Start(from, progress_.StartOffset());
+  OverlappedEnds ends(source, sink, WordOutput::STREAM_ROOM);
+  if (options.overlapEnds) ends.Start();
+  output_.Start(ends.Sink(), options.unixLineEnds);
+  reader_.Start(ends.Source(), progress_.StartOffset());
   // Each choice of the rules that change the pass gets its own copy of it, so that the
   // window's run tests nothing it does not use, line by line.
   const auto pass =
@@ -32,13 +29,13 @@ ResultCode ReformatRun::Run(ProgressBar* bar, ByteSource& source, ByteSink& sink
   ResultCode code = (this->*pass)(outputStarted);
   if (code > 0 && options.unixLineEnds) output_.EndLastLine();
   if (code > 0 && !output_.Finish()) code = RF_WRITE_ERROR;
-  ahead.Stop();
+  ends.StopReading();
   if (code == RF_READ_ERROR) *systemError = reader_.Error();
   if (code == RF_WRITE_ERROR) *systemError = output_.Error();
   // A write behind the run may fail after the pass handed over its last bytes, or after the
   // pass met a failure of its own further on. On one thread that write would have failed
   // first, so its failure is the run's.
-  if (int error; !behind.Finish(&error) && code != RF_WRITE_ERROR) {
+  if (int error; !ends.FinishWriting(&error) && code != RF_WRITE_ERROR) {
     code = RF_WRITE_ERROR;
     *systemError = error;
   }

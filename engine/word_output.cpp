@@ -6,8 +6,8 @@
 
 #include "byte_scan.h"
 
-// Writes the stream's first count bytes and moves the rest to its start. After a failed write
-// nothing more reaches the file.
+// Writes the stream's first count bytes and moves the rest to the start of the stream's next
+// block. After a failed write nothing more reaches the file.
 void WordOutput::WriteStream(size_t count) {
   if (count > 0) {
     wroteAny_ = true;
@@ -15,7 +15,19 @@ void WordOutput::WriteStream(size_t count) {
   }
   if (!writeFailed_ && count > 0 && !sink_->Write(stream_, count, &error_)) writeFailed_ = true;
   streamFill_ -= count;
-  memmove(stream_, stream_ + count, streamFill_);
+  stream_ = NextStream(count);
+}
+
+char* WordOutput::NextStream(size_t written) {
+  if (stream_ == ownStream_ || written == 0) {
+    memmove(stream_, stream_ + written, streamFill_);
+    return stream_;
+  }
+  // A lent block, once written, is the sink's again: the stream goes on in the next one.
+  char* const lent = writeFailed_ ? nullptr : sink_->LendBlock(STREAM_ROOM);
+  char* const next = lent ? lent : ownStream_;
+  memcpy(next, stream_ + written, streamFill_);
+  return next;
 }
 
 // The block write: hands the pending bytes over to the stream, which writes its first
@@ -38,6 +50,8 @@ void WordOutput::StashPendingWord() {
 }
 
 void WordOutput::Start(ByteSink& sink, bool unixLineEnds) {
+  char* const lent = sink.LendBlock(STREAM_ROOM);
+  stream_ = lent ? lent : ownStream_;
   streamFill_ = 0;
   buffer_ = stream_;
   pos_ = 0;

@@ -84,13 +84,16 @@ class WordOutput {
   // Bytes waiting to be written, CR LF counted as two, for tests of the check points.
   size_t Pending() const { return pos_; }
 
- private:
   // The stream's own buffer goes to the file in writes of exactly STREAM_SIZE bytes (only the
   // last write is shorter), which cost the system far less than one write per block. Whole
   // writes keep every write at a multiple of STREAM_SIZE in the file, where the page cache
   // takes the bytes in larger pieces.
   static constexpr size_t STREAM_SIZE = 256 * 1024;
+  // The stream's room, the size of a block a sink lends it: STREAM_SIZE bytes to write, what a
+  // block write may add beyond them, and the slack of the scans that write there.
+  static constexpr size_t STREAM_ROOM = STREAM_SIZE + OUTPUT_BUFFER_SIZE + SCAN_SLACK;
 
+ private:
   void WriteStream(size_t count);
   void WritePending();
   // Between check points a joined run may add more than the buffer holds beyond the threshold,
@@ -104,10 +107,16 @@ class WordOutput {
   // SplitWords with gap bytes (a space, or none) between the pending word and the first word.
   void SplitWordsAfter(const char* text, size_t length, size_t gap);
 
+  // The stream's block for the write after this one, moving the bytes not written yet there:
+  // a block the sink lends, so that it writes the stream without a copy, or ownStream_.
+  char* NextStream(size_t written);
+
   // Block writes hand their bytes over to the stream, as to a buffered stream of the C
   // library. streamFill_ counts the bytes handed over and not written yet, below STREAM_SIZE
-  // between blocks.
-  char stream_[STREAM_SIZE + OUTPUT_BUFFER_SIZE + SCAN_SLACK];
+  // between blocks. The stream lies in ownStream_ or in a block the sink lent for it, which
+  // stays the sink's: it may lie there until the next Start.
+  char ownStream_[STREAM_ROOM];
+  char* stream_ = ownStream_;
   size_t streamFill_ = 0;
   ByteSink* sink_ = nullptr;
   bool writeFailed_ = false;
@@ -124,7 +133,7 @@ class WordOutput {
   // block write hands its bytes over without copying them. Its bytes are those of the file:
   // text mode is applied as they are emitted, each newline becoming CR LF. pos_ counts the
   // bytes pending in it, 0..OUTPUT_BUFFER_SIZE.
-  char* buffer_ = stream_;
+  char* buffer_ = ownStream_;
   size_t pos_ = 0;
 
   // The word held back until the next word or the end of the paragraph decides what follows

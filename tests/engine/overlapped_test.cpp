@@ -1,5 +1,6 @@
-// Runs whose reading and writing go on threads beside the pass, against the same runs on one
-// thread: failures mid-file, short reads and the bytes that reach the sink must not differ.
+// Runs whose reading and writing go on a thread beside the pass, against the same runs on one
+// thread: failures mid-file, short reads and the bytes that reach the sink must not differ. And
+// runs in blocks that their ends lend them, as the thread's rings do.
 #include <gtest/gtest.h>
 #include <sched.h>
 #include <unistd.h>
@@ -8,7 +9,9 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "byte_scan.h"
 #include "reformat.h"
 #include "test_files.h"
 
@@ -100,7 +103,9 @@ struct FaultCase {
 const std::string& Input() {
   static const std::string text = [] {
     std::string t;
-    while (t.size() < 3 * 1024 * 1024) t += Words(60) + "\n" + Words(75, 'k') + "\n\nshort\n";
+    while (t.size() < 3 * 1024 * 1024) {
+      t += Words(60) + "\r\n" + Words(75, 'k') + "\n\nshort\r\n";
+    }
     return t + Words(2000, 'q') + "\nend\n";
   }();
   return text;
@@ -178,5 +183,111 @@ TEST(Overlapped, TurnedOffReadsAndWritesOnTheCallersThread) {
   EXPECT_FALSE(source.ReadOnThread() || sink.WroteOnThread());
   ExpectSameOutput(sink.taken, ReformatInMemory(Input(), options).output);
 }
+
+// Lends the input in blocks of at most chunk bytes, as a source that reads ahead does, and
+// spoils each block once it is given back: a reader that still looks at it reads '#'.
+class LendingSource final : public ByteSource {
+ public:
+  LendingSource(const std::string& bytes, size_t chunk) : bytes_(bytes), chunk_(chunk) {}
+  ssize_t Read(char*, size_t, int*) override {
+    ADD_FAILURE() << "the reader asked for a copy";
+    return 0;
+  }
+  ssize_t ReadOrLend(char*, size_t capacity, char** at, int*) override {
+    blocks_[turn_].assign(chunk_ + SCAN_SLACK, '#');
+    turn_ ^= 1;
+    std::vector<char>& block = blocks_[turn_];
+    block.assign(chunk_ + SCAN_SLACK, '#');
+    const size_t count = std::min({capacity, chunk_, bytes_.size() - taken_});
+    bytes_.copy(block.data(), count, taken_);
+    taken_ += count;
+    *at = block.data();
+    return static_cast<ssize_t>(count);
+  }
+  void Measure(int64_t* size, int64_t* start) override {
+    *size = static_cast<int64_t>(bytes_.size());
+    *start = 0;
+  }
+
+ private:
+  const std::string& bytes_;
+  size_t chunk_;
+  size_t taken_ = 0;
+  std::vector<char> blocks_[2];
+  int turn_ = 0;
+};
+
+// Lends the output its blocks, as a sink that writes behind does, and checks that the writer
+// leaves a block alone once it handed it over.
+class LendingSink final : public ByteSink {
+ public:
+  char* LendBlock(size_t size) override {
+    CheckHanded();
+    turn_ = (turn_ + 1) % 3;
+    blocks_[turn_].assign(size, '#');
+    lent_ = blocks_[turn_].data();
+    return lent_;
+  }
+  bool Write(const char* bytes, size_t count, int*) override {
+    CheckHanded();
+    EXPECT_EQ(bytes, lent_) << "written from a block that was not lent";
+    taken.append(bytes, count);
+    handed_ = bytes;
+    handedBytes_.assign(bytes, count);
+    lent_ = nullptr;
+    return true;
+  }
+  std::string taken;
+
+ private:
+  void CheckHanded() {
+    if (handed_) {
+      EXPECT_EQ(std::string(handed_, handedBytes_.size()), handedBytes_)
+          << "a block changed after it was handed over";
+    }
+  }
+
+  std::vector<char> blocks_[3];
+  int turn_ = 0;
+  char* lent_ = nullptr;
+  const char* handed_ = nullptr;
+  std::string handedBytes_;
+};
+
+struct LendingCase {
+  const char* name;
+  size_t chunk;
+  bool keepLong, joinHyphens, unixLineEnds;
+};
+
+const LendingCase LENDING_CASES[] = {
+    {"blocks_of_one_byte", 1, true, false, false},
+    {"blocks_of_odd_sizes", 4093, false, true, false},
+    {"blocks_as_the_ring_reads_them", 256 * 1024, true, true, true},
+    {"blocks_larger_than_the_reader_takes", 1 << 20, false, false, true},
+};
+
+class Lending : public testing::TestWithParam<LendingCase> {};
+
+// Blocks lent both ways give the bytes of a run in memory, whose reader copies every block.
+TEST_P(Lending, GivesTheBytesOfACopyingRun) {
+  const LendingCase& row = GetParam();
+  ReformatOptions options;
+  options.keepLongLines = row.keepLong;
+  options.joinHyphens = row.joinHyphens;
+  options.unixLineEnds = row.unixLineEnds;
+  // Without keepLong the run ends at the input's line too long for the rules: the bytes it
+  // wrote before must match too.
+  const std::string& input = Input();
+  LendingSource source(input, row.chunk);
+  LendingSink sink;
+  RunReport report;
+  const RunResult expected = ReformatInMemory(input, options);
+  EXPECT_EQ(Reformat(nullptr, source, sink, options, &report), expected.code);
+  ExpectSameOutput(sink.taken, expected.output);
+}
+
+INSTANTIATE_TEST_SUITE_P(Blocks, Lending, testing::ValuesIn(LENDING_CASES),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

@@ -143,6 +143,13 @@ std::string OutcomeText(int result, int systemError, int fate) {
   return ReportText(static_cast<ResultCode>(result), systemError, static_cast<OutputFate>(fate));
 }
 
+// The same text for a failure whose reason came without an errno (some filesystems of the Dask
+// batches give only words): the reason in the place of the system's.
+std::string ReasonText(int result, const std::string& reason) {
+  return ResultSentences(static_cast<ResultCode>(result),
+                         reason.empty() ? nullptr : reason.c_str());
+}
+
 int ExitStatus(int result) {
   return FindReport(static_cast<ResultCode>(result)).status;
 }
@@ -155,6 +162,7 @@ PYBIND11_MODULE(_blokka, module) {
   module.def("reformat_path", &ReformatPath);
   module.def("output_name", &OutputName);
   module.def("outcome_text", &OutcomeText);
+  module.def("reason_text", &ReasonText);
   module.def("exit_status", &ExitStatus);
   module.def("version", &blokka_version);
   module.attr("INVALID_ARGUMENT") = static_cast<int>(BLOKKA_INVALID_ARGUMENT);
@@ -166,4 +174,6 @@ PYBIND11_MODULE(_blokka, module) {
   module.attr("DONE_IN_RUN") = static_cast<int>(BLOKKA_DONE_IN_RUN);
   module.attr("DONE") = static_cast<int>(BLOKKA_DONE);
   module.attr("EMPTY_INPUT") = static_cast<int>(BLOKKA_EMPTY_INPUT);
+  module.attr("OUTPUT_KEPT") = static_cast<int>(BLOKKA_OUTPUT_KEPT);
+  module.attr("OUTPUT_EXISTS_TEXT") = OUTPUT_EXISTS_TEXT;
 }

@@ -1,6 +1,7 @@
 """python3 -m blokka.dask over a generated tree on a local cluster: the command's outputs and
 status, also while a worker process is killed."""
 
+import errno
 import os
 import pathlib
 import posixpath
@@ -188,6 +189,86 @@ def test_tree_on_a_filesystem_other_than_local(threads_client, tmp_path, dst_kin
     assert forced.status == done.returncode
     assert forced.bytes == sum(len(inputs[n]) for n in names if n != "long.txt")
     memory.rm(base, recursive=True)
+
+
+def lay_out(fs, root: str, files: dict) -> None:
+    for name, data in files.items():
+        if data is None:
+            fs.makedirs(f"{root}/{name}", exist_ok=True)
+        else:
+            fs.makedirs(posixpath.dirname(f"{root}/{name}"), exist_ok=True)
+            fs.pipe(f"{root}/{name}", data)
+
+
+# Files before the run (None: a folder), the input and the output, under one root.
+REFUSALS = [
+    pytest.param({"in/x.txt": b"x\n"}, "in/gone.txt", "out/gone.blk", id="input_missing"),
+    pytest.param({"in/folder": None}, "in/folder", "out/folder.blk", id="input_is_a_folder"),
+    pytest.param({"in/x.txt": b"new\n", "out/x.blk": b"old"}, "in/x.txt", "out/x.blk",
+                 id="output_exists"),
+    pytest.param({"in/x.txt": b"new\n", "out": b"a file"}, "in/x.txt", "out/x.blk",
+                 id="output_folder_is_a_file"),
+    pytest.param({"in/x.txt": b"new\n", "out": b"a file"}, "in/x.txt", "out/sub/x.blk",
+                 id="output_folder_below_a_file"),
+    pytest.param({"in/gone": None, "out": b"a file"}, "in/gone.txt", "out/sub/x.blk",
+                 id="input_missing_and_output_folder_below_a_file"),
+]
+
+
+@pytest.mark.parametrize("kind", ["local", "memory", "memory_to_local"])
+@pytest.mark.parametrize("files, src, dst", REFUSALS)
+def test_refusals_give_the_commands_message_and_status(tmp_path, kind, files, src, dst):
+    """A file the workers cannot read or write, on local paths (through the engine) and on
+    fsspec's memory filesystem (through fsspec): the command's message for the same files,
+    with the system's reason, and its status; nothing written, no temporary left."""
+    import fsspec
+
+    from blokka.dask import reformat_one
+
+    local = fsspec.filesystem("file")
+    lay_out(local, str(tmp_path / "command"), files)
+    done = run_command("-o", dst, src, cwd=tmp_path / "command")
+    assert done.returncode != 0
+
+    memory = fsspec.filesystem("memory")
+    memory_root = f"/blokka-refusal-{os.getpid()}"
+    src_fs, src_root = (local, str(tmp_path / "batch")) if kind == "local" else (memory,
+                                                                                 memory_root)
+    dst_fs, dst_root = (memory, memory_root) if kind == "memory" else (local,
+                                                                       str(tmp_path / "batch"))
+    for fs, root in {(src_fs, src_root), (dst_fs, dst_root)}:
+        lay_out(fs, root, files)
+    try:
+        _, status, message, size = reformat_one(src_fs.unstrip_protocol(f"{src_root}/{src}"),
+                                                dst_fs.unstrip_protocol(f"{dst_root}/{dst}"))
+        left = {posixpath.relpath(p, dst_root): dst_fs.cat(p)
+                for p in dst_fs.find(dst_root, withdirs=False)}
+    finally:
+        if memory.exists(memory_root):
+            memory.rm(memory_root, recursive=True)
+    assert (status, message, size) == (done.returncode,
+                                       done.stderr.decode().rstrip("\n").split(": ", 2)[2], 0)
+    assert left == {name: data for name, data in files.items() if data is not None}
+
+
+@pytest.mark.parametrize("error, reason", [
+    pytest.param(OSError(errno.EACCES, "words of the filesystem"), os.strerror(errno.EACCES),
+                 id="errno_over_words"),
+    pytest.param(PermissionError("/a/path"), os.strerror(errno.EACCES), id="class_without_errno"),
+    pytest.param(FileExistsError("/a/path"), os.strerror(errno.EEXIST), id="subclass_of_a_kind"),
+    pytest.param(OSError("Forbidden"), "Forbidden", id="words_without_errno"),
+    pytest.param(OSError(), None, id="nothing"),
+])
+def test_filesystem_errors_give_the_commands_text(error, reason):
+    """An error a filesystem raises, with or without an errno: the command's text, with the
+    system's reason for the errno, else the filesystem's words, else none."""
+    from blokka import _blokka
+    from blokka.dask import _failure
+
+    missing = _blokka.outcome_text(_blokka.CANT_OPEN_INPUT, errno.ENOENT, _blokka.OUTPUT_KEPT)
+    expected = (missing.replace(f" ({os.strerror(errno.ENOENT)})", "") if reason is None else
+                missing.replace(os.strerror(errno.ENOENT), reason))
+    assert _failure(_blokka.CANT_OPEN_INPUT, error) == (1, expected)
 
 
 def test_readme_bag_example_names_outputs_as_the_command(tmp_path):

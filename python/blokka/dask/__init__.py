@@ -8,6 +8,8 @@ the blokka command's rule and written under a temporary name, renamed on success
 
 from __future__ import annotations
 
+import contextlib
+import errno
 import os
 import posixpath
 import re
@@ -88,9 +90,19 @@ def _status(code: int) -> int:
     return blokka._blokka.exit_status(code)
 
 
-def _open_failure(error: OSError) -> Tuple[int, str]:
-    return (_status(blokka._blokka.CANT_OPEN_INPUT),
-            f"Cannot open input file ({error.strerror or error}).")
+# The errno of each OSError that a filesystem may raise without one (fsspec's memory filesystem
+# raises FileNotFoundError(path)), so that the reason is the system's text, as the command's.
+_ERRNO_OF = ((FileNotFoundError, errno.ENOENT), (PermissionError, errno.EACCES),
+             (IsADirectoryError, errno.EISDIR), (NotADirectoryError, errno.ENOTDIR),
+             (FileExistsError, errno.EEXIST))
+
+
+def _failure(code: int, error: OSError) -> Tuple[int, str]:
+    # (exit status, the command's message) for an engine result that error caused.
+    number = error.errno or next((n for kind, n in _ERRNO_OF if isinstance(error, kind)), 0)
+    if number:
+        return _status(code), blokka._blokka.outcome_text(code, number, blokka._blokka.OUTPUT_KEPT)
+    return _status(code), blokka._blokka.reason_text(code, str(error))
 
 
 def _reformat_local(src: str, dst: str, force: bool, options) -> Tuple[int, str]:
@@ -100,8 +112,6 @@ def _reformat_local(src: str, dst: str, force: bool, options) -> Tuple[int, str]
         done = blokka.reformat_file(src, dst, force=force, **options)
     except blokka.Error as error:
         return error.status, error.message
-    except OSError as error:
-        return _open_failure(error)
     return 0, done.message
 
 
@@ -111,27 +121,33 @@ def _reformat_remote(fs, src_path, dst_fs, dst_path, force, options) -> Tuple[in
         with fs.open(src_path, "rb") as source:
             data = source.read()
     except OSError as error:
-        return _open_failure(error)
+        return _failure(blokka._blokka.CANT_OPEN_INPUT, error)
     if not force and dst_fs.exists(dst_path):
-        return (_status(blokka._blokka.CANT_OPEN_OUTPUT),
-                "Output file exists; use -f to overwrite.")
+        return _status(blokka._blokka.CANT_OPEN_OUTPUT), blokka._blokka.OUTPUT_EXISTS_TEXT
     settings = blokka._options(**{**_DEFAULTS, **options})
     run, output = blokka._blokka.reformat_bytes(data, *settings)
     try:
         blokka._raise_for(run)
     except blokka.Error as error:
         return error.status, error.message
-    dst_fs.makedirs(posixpath.dirname(dst_path), exist_ok=True)
     folder, name = posixpath.split(dst_path)
     temporary = posixpath.join(folder, f".{name}.{os.urandom(8).hex()}")
     try:
-        with dst_fs.open(temporary, "wb") as sink:
+        dst_fs.makedirs(folder, exist_ok=True)
+        sink = dst_fs.open(temporary, "wb")
+    except FileExistsError:
+        # The temporary's name is new, so what exists is a file where a folder of the output's
+        # path should be: the system tells the command ENOTDIR when it opens such a path.
+        return _failure(blokka._blokka.CANT_OPEN_OUTPUT, NotADirectoryError())
+    except OSError as error:
+        return _failure(blokka._blokka.CANT_OPEN_OUTPUT, error)
+    try:
+        with sink:
             sink.write(output)
         dst_fs.mv(temporary, dst_path)
     except OSError as error:
-        return (_status(blokka._blokka.WRITE_ERROR),
-                f"Error in writing output file ({error.strerror or error}).")
-    return 0, blokka._blokka.outcome_text(run[0], 0, 0)
+        return _failure(blokka._blokka.WRITE_ERROR, error)
+    return 0, blokka._blokka.outcome_text(run[0], 0, blokka._blokka.OUTPUT_KEPT)
 
 
 def _reformat_group(jobs: Sequence[Tuple[str, str, bool]], local: bool,
@@ -143,14 +159,12 @@ def _reformat_group(jobs: Sequence[Tuple[str, str, bool]], local: bool,
     for src, dst, force in jobs:
         if local:
             folder = os.path.dirname(dst)
-            try:
-                if folder not in made:
+            if folder not in made:
+                # A folder that cannot be made is found by the engine when it opens the output,
+                # after the input, with the command's reason, as the command finds it.
+                with contextlib.suppress(OSError):
                     os.makedirs(folder, exist_ok=True)
                     made.add(folder)
-            except OSError as error:
-                results.append((_status(blokka._blokka.CANT_OPEN_OUTPUT),
-                                f"Cannot open output file ({error.strerror or error})."))
-                continue
             results.append(_reformat_local(src, dst, force, options))
         else:
             fs, src_path = fsspec.core.url_to_fs(src)

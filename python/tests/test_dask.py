@@ -200,24 +200,28 @@ def lay_out(fs, root: str, files: dict) -> None:
             fs.pipe(f"{root}/{name}", data)
 
 
-# Files before the run (None: a folder), the input and the output, under one root.
+# Files before the run (None: a folder), the input and the output under one root, and force.
 REFUSALS = [
-    pytest.param({"in/x.txt": b"x\n"}, "in/gone.txt", "out/gone.blk", id="input_missing"),
-    pytest.param({"in/folder": None}, "in/folder", "out/folder.blk", id="input_is_a_folder"),
-    pytest.param({"in/x.txt": b"new\n", "out/x.blk": b"old"}, "in/x.txt", "out/x.blk",
+    pytest.param({"in/x.txt": b"x\n"}, "in/gone.txt", "out/gone.blk", False, id="input_missing"),
+    pytest.param({"in/folder": None}, "in/folder", "out/folder.blk", False, id="input_is_a_folder"),
+    pytest.param({"in/x.txt": b"new\n", "out/x.blk": b"old"}, "in/x.txt", "out/x.blk", False,
                  id="output_exists"),
-    pytest.param({"in/x.txt": b"new\n", "out": b"a file"}, "in/x.txt", "out/x.blk",
+    pytest.param({"in/x.txt": b"new\n", "out/x.blk": None}, "in/x.txt", "out/x.blk", False,
+                 id="output_is_a_folder"),
+    pytest.param({"in/x.txt": b"new\n", "out/x.blk": None}, "in/x.txt", "out/x.blk", True,
+                 id="output_is_a_folder_forced"),
+    pytest.param({"in/x.txt": b"new\n", "out": b"a file"}, "in/x.txt", "out/x.blk", False,
                  id="output_folder_is_a_file"),
-    pytest.param({"in/x.txt": b"new\n", "out": b"a file"}, "in/x.txt", "out/sub/x.blk",
+    pytest.param({"in/x.txt": b"new\n", "out": b"a file"}, "in/x.txt", "out/sub/x.blk", False,
                  id="output_folder_below_a_file"),
-    pytest.param({"in/gone": None, "out": b"a file"}, "in/gone.txt", "out/sub/x.blk",
+    pytest.param({"in/gone": None, "out": b"a file"}, "in/gone.txt", "out/sub/x.blk", False,
                  id="input_missing_and_output_folder_below_a_file"),
 ]
 
 
 @pytest.mark.parametrize("kind", ["local", "memory", "memory_to_local"])
-@pytest.mark.parametrize("files, src, dst", REFUSALS)
-def test_refusals_give_the_commands_message_and_status(tmp_path, kind, files, src, dst):
+@pytest.mark.parametrize("files, src, dst, force", REFUSALS)
+def test_refusals_give_the_commands_message_and_status(tmp_path, kind, files, src, dst, force):
     """A file the workers cannot read or write, on local paths (through the engine) and on
     fsspec's memory filesystem (through fsspec): the command's message for the same files,
     with the system's reason, and its status; nothing written, no temporary left."""
@@ -227,11 +231,11 @@ def test_refusals_give_the_commands_message_and_status(tmp_path, kind, files, sr
 
     local = fsspec.filesystem("file")
     lay_out(local, str(tmp_path / "command"), files)
-    done = run_command("-o", dst, src, cwd=tmp_path / "command")
+    done = run_command(*["-f"] * force, "-o", dst, src, cwd=tmp_path / "command")
     assert done.returncode != 0
 
     memory = fsspec.filesystem("memory")
-    memory_root = f"/blokka-refusal-{os.getpid()}"
+    memory_root = f"/blokka-refusal-{os.getpid()}-{tmp_path.name}"
     src_fs, src_root = (local, str(tmp_path / "batch")) if kind == "local" else (memory,
                                                                                  memory_root)
     dst_fs, dst_root = (memory, memory_root) if kind == "memory" else (local,
@@ -240,7 +244,8 @@ def test_refusals_give_the_commands_message_and_status(tmp_path, kind, files, sr
         lay_out(fs, root, files)
     try:
         _, status, message, size = reformat_one(src_fs.unstrip_protocol(f"{src_root}/{src}"),
-                                                dst_fs.unstrip_protocol(f"{dst_root}/{dst}"))
+                                                dst_fs.unstrip_protocol(f"{dst_root}/{dst}"),
+                                                force)
         left = {posixpath.relpath(p, dst_root): dst_fs.cat(p)
                 for p in dst_fs.find(dst_root, withdirs=False)}
     finally:

@@ -122,7 +122,15 @@ def _reformat_remote(fs, src_path, dst_fs, dst_path, force, options) -> Tuple[in
             data = source.read()
     except OSError as error:
         return _failure(blokka._blokka.CANT_OPEN_INPUT, error)
-    if not force and dst_fs.exists(dst_path):
+    try:
+        kind = dst_fs.info(dst_path)["type"]
+    except OSError:
+        kind = None
+    # As the command: a folder cannot be opened for writing, forced or not, and only an
+    # existing file waits for force; a rename would move the output into the folder instead.
+    if kind == "directory":
+        return _failure(blokka._blokka.CANT_OPEN_OUTPUT, IsADirectoryError())
+    if kind is not None and not force:
         return _status(blokka._blokka.CANT_OPEN_OUTPUT), blokka._blokka.OUTPUT_EXISTS_TEXT
     settings = blokka._options(**{**_DEFAULTS, **options})
     run, output = blokka._blokka.reformat_bytes(data, *settings)

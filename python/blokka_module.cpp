@@ -78,9 +78,12 @@ int OpenTemporary(const std::string& target, std::string& temporary) {
 
 // The command's rules for one input and its output: the input checked first, the output
 // refused when it is the input or exists without force, written under a temporary name and
-// renamed into place on success; a device or FIFO is written directly.
+// renamed into place on success; a device or FIFO is written directly. overlap: the run reads
+// and writes on a thread beside it where that pays; a batch whose runs already take every
+// processor turns it off, as the command's jobs do.
 RunOutcome ReformatPath(const std::string& input, const std::string& output, bool force,
-                        int shortLimit, bool keepLong, bool joinHyphens, bool unixEnds) {
+                        int shortLimit, bool keepLong, bool joinHyphens, bool unixEnds,
+                        bool overlap) {
   py::gil_scoped_release released;
   const int inFd = open(input.c_str(), O_RDONLY | O_CLOEXEC);
   if (inFd < 0) return {BLOKKA_CANT_OPEN_INPUT, errno, BLOKKA_OUTPUT_KEPT, ""};
@@ -98,23 +101,29 @@ RunOutcome ReformatPath(const std::string& input, const std::string& output, boo
   if (exists && S_ISREG(st.st_mode) && !force) {
     return {BLOKKA_CANT_OPEN_OUTPUT, 0, BLOKKA_OUTPUT_KEPT, OUTPUT_EXISTS_TEXT};
   }
-  const blokka_options options = MakeOptions(shortLimit, keepLong, joinHyphens, unixEnds);
-  blokka_report report{};
+  ReformatOptions options;
+  options.shortLineLimit = shortLimit;
+  options.keepLongLines = keepLong;
+  options.joinHyphens = joinHyphens;
+  options.unixLineEnds = unixEnds;
+  options.overlapEnds = overlap;
+  RunReport report;
+  const auto run = [&](int outFd) {
+    return ReformatFile(nullptr, FileEnd::Descriptor(inFd), FileEnd::Descriptor(outFd), options,
+                        &report);
+  };
   if (exists && !S_ISREG(st.st_mode)) {
     const int outFd = open(output.c_str(), O_WRONLY | O_CLOEXEC);
     if (outFd < 0) return {BLOKKA_CANT_OPEN_OUTPUT, errno, BLOKKA_OUTPUT_KEPT, ""};
-    blokka_reformat_fd(inFd, outFd, &options, &report);
-    if (close(outFd) != 0 && report.result > 0) {
-      return {BLOKKA_WRITE_ERROR, errno, BLOKKA_OUTPUT_KEPT, ""};
-    }
-    return {report.result, report.system_error, BLOKKA_OUTPUT_KEPT, ""};
+    const ResultCode code = run(outFd);
+    if (close(outFd) != 0 && code > 0) return {BLOKKA_WRITE_ERROR, errno, BLOKKA_OUTPUT_KEPT, ""};
+    return {code, report.systemError, BLOKKA_OUTPUT_KEPT, ""};
   }
   std::string temporary;
   const int outFd = OpenTemporary(output, temporary);
   if (outFd < 0) return {BLOKKA_CANT_OPEN_OUTPUT, errno, BLOKKA_OUTPUT_KEPT, ""};
-  blokka_reformat_fd(inFd, outFd, &options, &report);
-  int result = report.result;
-  int systemError = report.system_error;
+  int result = run(outFd);
+  int systemError = report.systemError;
   if (result > 0 && exists && fchmod(outFd, st.st_mode & 07777) != 0) {
     result = BLOKKA_WRITE_ERROR;
     systemError = errno;

@@ -156,6 +156,13 @@ def reformat_file(src, dst=None, *, force: bool = False, short: int = 49,
     options = _options(short, keep_long, join_hyphens, unix)
     src = os.fspath(src)
     dst = output_name(src) if dst is None else os.fspath(dst)
-    outcome = _blokka.reformat_path(os.fsencode(src), os.fsencode(dst), force, *options)
+    return _reformat_path(src, dst, force, options, overlap=True)
+
+
+def _reformat_path(src, dst, force, options, overlap):
+    # overlap: the run reads and writes on a thread beside it where that pays. A batch whose
+    # runs already take every processor turns it off, as the command's jobs do: the thread
+    # would only take turns with the other runs.
+    outcome = _blokka.reformat_path(os.fsencode(src), os.fsencode(dst), force, *options, overlap)
     _raise_for(outcome, src, dst)
     return Outcome(src, dst, outcome[0], _blokka.outcome_text(outcome[0], 0, 0))

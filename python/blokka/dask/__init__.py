@@ -107,9 +107,13 @@ def _failure(code: int, error: OSError) -> Tuple[int, str]:
 
 def _reformat_local(src: str, dst: str, force: bool, options) -> Tuple[int, str]:
     # Streams through the engine, which does the temporary and the rename itself: memory stays
-    # small whatever the file's size, and no byte passes through Python.
+    # small whatever the file's size, and no byte passes through Python. A cluster's worker
+    # threads are as many as its processors, each running files, so a run takes no thread
+    # beside it to read and write, as the command's jobs take none once they fill the
+    # processors.
+    settings = blokka._options(**{**_DEFAULTS, **options})
     try:
-        done = blokka.reformat_file(src, dst, force=force, **options)
+        done = blokka._reformat_path(src, dst, force, settings, overlap=False)
     except blokka.Error as error:
         return error.status, error.message
     return 0, done.message

@@ -6,6 +6,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+
+// Where the first stop byte lies in bytes[0, count), or count when none does.
+inline size_t FindStop(const char* bytes, size_t count, char stop) {
+  const void* found = memchr(bytes, stop, count);
+  return found ? static_cast<size_t>(static_cast<const char*>(found) - bytes) : count;
+}
 
 // Where a run's input comes from. Read is called once per block of the reader, so a virtual
 // call costs nothing that shows.
@@ -22,6 +29,16 @@ class ByteSource {
   virtual ssize_t ReadOrLend(char* block, size_t capacity, char** at, int* error) {
     *at = block;
     return Read(block, capacity, error);
+  }
+
+  // ReadOrLend for a reader whose input ends at the first stop byte: *stopAt is where the first
+  // one lies in the bytes returned, or their count when none does. A source that reads ahead
+  // looks on its own thread, while the bytes are fresh there.
+  virtual ssize_t ReadOrLendUpTo(char stop, char* block, size_t capacity, char** at, size_t* stopAt,
+                                 int* error) {
+    const ssize_t got = ReadOrLend(block, capacity, at, error);
+    *stopAt = FindStop(*at, got > 0 ? static_cast<size_t>(got) : 0, stop);
+    return got;
   }
 
   // The input's size and the offset reading starts from, for the progress bar: a size of 0

@@ -8,12 +8,6 @@
 
 #include "utf8.h"
 
-namespace {
-
-constexpr char CTRL_Z = 0x1A;
-
-}  // namespace
-
 void LineReader::Start(ByteSource& source, int64_t startOffset) {
   source_ = &source;
   block_ = ownBlock_;
@@ -36,17 +30,16 @@ bool LineReader::Refill() {
   pos_ = end_ = 0;
   indexFrom_ = indexedTo_ = indexWords_ = 0;
   if (ended_) return false;
-  const ssize_t got = source_->ReadOrLend(ownBlock_, capacity_, &block_, &error_);
+  size_t stopAt;
+  const ssize_t got =
+      source_->ReadOrLendUpTo(END_BYTE, ownBlock_, capacity_, &block_, &stopAt, &error_);
   if (got <= 0) {
     ended_ = true;
     failed_ = got < 0;
     return false;
   }
-  end_ = static_cast<size_t>(got);
-  if (const void* z = memchr(block_, CTRL_Z, end_)) {
-    end_ = static_cast<size_t>(static_cast<const char*>(z) - block_);
-    ended_ = true;
-  }
+  end_ = stopAt;
+  ended_ = stopAt < static_cast<size_t>(got);
   return end_ > 0;
 }
 

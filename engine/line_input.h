@@ -62,6 +62,9 @@ enum class LineRead {
 // base_ of the input; while a carry is held, nothing is indexed ahead (indexedTo_ is 0).
 class LineReader {
  public:
+  // The byte that ends the input for a text-mode stream: Ctrl-Z.
+  static constexpr char END_BYTE = 0x1A;
+
   // block holds capacity bytes and SCAN_SLACK more, which lines handed out in place need. A
   // source that lends its own blocks is read in those instead.
   LineReader(char* block, size_t capacity) : ownBlock_(block), block_(block), capacity_(capacity) {}

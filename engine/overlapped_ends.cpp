@@ -98,6 +98,7 @@ void OverlappedEnds::Work() {
     if (read) {
       in->error = 0;
       in->length = ahead_.source.Read(in->bytes, reading_.BlockSize(), &in->error);
+      in->stopAt = FindStop(in->bytes, in->length > 0 ? static_cast<size_t>(in->length) : 0, stop_);
     } else {
       written = behind_.sink.Write(out->bytes, static_cast<size_t>(out->length), &error);
     }
@@ -156,7 +157,16 @@ ssize_t OverlappedEnds::Ahead::Read(char* block, size_t capacity, int* error) {
 }
 
 ssize_t OverlappedEnds::Ahead::ReadOrLend(char* block, size_t capacity, char** at, int* error) {
+  size_t stopAt;
+  return ReadOrLendUpTo(ends_.stop_, block, capacity, at, &stopAt, error);
+}
+
+ssize_t OverlappedEnds::Ahead::ReadOrLendUpTo(char stop, char* block, size_t capacity, char** at,
+                                              size_t* stopAt, int* error) {
+  if (stop != ends_.stop_)
+    return ByteSource::ReadOrLendUpTo(stop, block, capacity, at, stopAt, error);
   BlockRing::Block* const taking = ends_.Taking();
+  *stopAt = 0;
   *at = block;
   if (taking->length <= 0) {
     if (taking->length < 0) *error = taking->error;
@@ -164,6 +174,10 @@ ssize_t OverlappedEnds::Ahead::ReadOrLend(char* block, size_t capacity, char** a
   }
   const size_t count = std::min(capacity, static_cast<size_t>(taking->length) - ends_.taken_);
   *at = taking->bytes + ends_.taken_;
+  // The block's first stop byte, where it lies in the part lent now. Only a reader that took
+  // less than a block and went on past a stop byte needs a search of its own.
+  *stopAt = taking->stopAt >= ends_.taken_ ? std::min(count, taking->stopAt - ends_.taken_)
+                                           : FindStop(*at, count, stop);
   ends_.taken_ += count;
   return static_cast<ssize_t>(count);
 }

@@ -26,6 +26,8 @@ class BlockRing {
     // The bytes the filler put in, or what its read returned: 0 at the end, -1 on a failure.
     ssize_t length;
     int error;
+    // Where the first stop byte lies among them, or length when none does.
+    size_t stopAt;
   };
 
   // Gives each block size bytes and SCAN_SLACK more. False without the memory for them.
@@ -69,9 +71,10 @@ class BlockRing {
 // failed write's errno.
 class OverlappedEnds {
  public:
-  // Lends blocks of lendSize bytes for the output, the most the run gathers before it writes.
-  OverlappedEnds(ByteSource& source, ByteSink& sink, size_t lendSize)
-      : ahead_(*this, source), behind_(*this, sink), lendSize_(lendSize) {}
+  // Lends blocks of lendSize bytes for the output, the most the run gathers before it writes,
+  // and looks for stop in the input's blocks as it reads them.
+  OverlappedEnds(ByteSource& source, ByteSink& sink, size_t lendSize, char stop)
+      : ahead_(*this, source), behind_(*this, sink), lendSize_(lendSize), stop_(stop) {}
   ~OverlappedEnds();
   OverlappedEnds(const OverlappedEnds&) = delete;
   OverlappedEnds& operator=(const OverlappedEnds&) = delete;
@@ -103,6 +106,8 @@ class OverlappedEnds {
     ssize_t Read(char* block, size_t capacity, int* error) override;
     // Lends the ring's blocks: the block lent last goes back to the thread at the next call.
     ssize_t ReadOrLend(char* block, size_t capacity, char** at, int* error) override;
+    ssize_t ReadOrLendUpTo(char stop, char* block, size_t capacity, char** at, size_t* stopAt,
+                           int* error) override;
     void Measure(int64_t* size, int64_t* start) override { source.Measure(size, start); }
 
     ByteSource& source;
@@ -138,6 +143,7 @@ class OverlappedEnds {
   Ahead ahead_;
   Behind behind_;
   const size_t lendSize_;
+  const char stop_;
   std::thread thread_;
   std::mutex mutex_;
   // The thread waits on worker_ for a block to read into or one to write, the run on run_.

@@ -15,7 +15,7 @@ ResultCode ReformatRun::Run(ProgressBar* bar, ByteSource& source, ByteSink& sink
   options_ = options;
   progress_.Start(bar, source);
   // The kernel's copies of the bytes go on beside the pass where a thread can take them.
-  OverlappedEnds ends(source, sink, WordOutput::STREAM_ROOM);
+  OverlappedEnds ends(source, sink, WordOutput::STREAM_ROOM, LineReader::END_BYTE);
   if (options.overlapEnds) ends.Start();
   output_.Start(ends.Sink(), options.unixLineEnds);
   reader_.Start(ends.Source(), progress_.StartOffset());

@@ -168,6 +168,40 @@ TEST_P(Overlapped, EndsAsTheRunOnOneThread) {
 INSTANTIATE_TEST_SUITE_P(Faults, Overlapped, testing::ValuesIn(FAULT_CASES),
                          [](const auto& row) { return std::string(row.param.name); });
 
+// A Ctrl-Z ends the input: the thread finds it in each block it reads, where the run on one
+// thread finds it in its own. Wherever it lies in the blocks, both end at it.
+TEST(Overlapped, CtrlZEndsTheInputAsOnOneThread) {
+  if (!HasSecondProcessor()) GTEST_SKIP() << "a single processor runs no reading thread";
+  constexpr size_t BLOCK = 256 * 1024;
+  const struct {
+    size_t at, chunk;
+  } rows[] = {{10, 1 << 20}, {BLOCK - 1, 1 << 20}, {BLOCK, 1 << 20}, {3 * BLOCK + 5, 1 << 20},
+              {40000, 4093}, {4093 * 7, 4093}};
+  for (const auto& row : rows) {
+    std::string input = Input();
+    input[row.at] = 0x1A;
+    // And another after it, which must not move the end.
+    input[row.at + 100] = 0x1A;
+    Outcome outcomes[2];
+    for (const bool threaded : {false, true}) {
+      const int fd = threaded ? MemoryFile("") : -1;
+      FaultySource source(input, row.chunk, NEVER, 0, fd);
+      FaultySink sink(NEVER, 0, fd);
+      RunReport report;
+      const ResultCode code = Reformat(nullptr, source, sink, ReformatOptions(), &report);
+      if (fd >= 0) close(fd);
+      outcomes[threaded] = {code, report.systemError, sink.taken, source.ReadOnThread(), false};
+    }
+    SCOPED_TRACE("Ctrl-Z at " + std::to_string(row.at) + ", reads of " + std::to_string(row.chunk));
+    EXPECT_TRUE(outcomes[1].readOnThread);
+    EXPECT_EQ(outcomes[1].code, outcomes[0].code);
+    ExpectSameOutput(outcomes[1].output, outcomes[0].output);
+    const RunResult cut = ReformatInMemory(input.substr(0, row.at));
+    EXPECT_EQ(outcomes[0].code, cut.code);
+    ExpectSameOutput(outcomes[0].output, cut.output);
+  }
+}
+
 // A caller that keeps every processor busy with runs of its own turns the threads off: the run
 // then reads and writes on the caller's thread, with the same bytes.
 TEST(Overlapped, TurnedOffReadsAndWritesOnTheCallersThread) {

@@ -2,7 +2,6 @@
 // command and About. Keeps nothing between handler calls; every handler re-reads its field.
 #include "main_dialog.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -52,10 +51,12 @@ bool NameSameInput(const std::string& resolvedInput, const std::string& resolved
 }
 
 // A close request during a run ends the program at once, without a box: the run halts at its
-// next step, its output is deleted as after a failed run unless the run had ended, and the
-// process exits without unwinding, for the halted run still holds this frame's data.
-[[noreturn]] void EndDuringRun(ScrollBarProgress& progress, const std::string& output) {
-  if (!progress.Halt()) std::remove(output.c_str());
+// next step (or is given up on when it takes none in time), its output is deleted as after a
+// failed run unless the run had ended, and the process exits without unwinding, for the run
+// still holds this frame's data.
+[[noreturn]] void EndDuringRun(ScrollBarProgress& progress, const std::string& output,
+                               const OpenedOutput& opened) {
+  if (!progress.Halt()) DeleteOpenedOutput(output.c_str(), opened);
   std::_Exit(0);
 }
 
@@ -189,12 +190,13 @@ void TMainDialog::RunReformat(const std::string& input, const std::string& outpu
 
   ScrollBarProgress progress(bar);
   RunReport report;
+  OpenedOutput opened;
   ResultCode code = RF_DONE;
   auto run = [&] {
-    code = ReformatNamedFiles(&progress, input.c_str(), output.c_str(), &report);
+    code = ReformatNamedFiles(&progress, input.c_str(), output.c_str(), &report, &opened);
     progress.Finish();
   };
-  if (!RunBesideMessageLoop(HWindow, run)) EndDuringRun(progress, output);
+  if (!RunBesideMessageLoop(HWindow, run)) EndDuringRun(progress, output, opened);
 
   SetScrollPos(bar, SB_CTL, 100, TRUE);
   SendMessage(ok, BM_SETSTATE, 0, 0);

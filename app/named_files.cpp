@@ -47,7 +47,7 @@ int OpenOutput(int inFd, const char* path, struct stat* opened) {
 }  // namespace
 
 ResultCode ReformatNamedFiles(ProgressBar* bar, const char* inputPath, const char* outputPath,
-                              RunReport* report) {
+                              RunReport* report, OpenedOutput* opened) {
   RunReport unused;
   RunReport& told = report ? *report : unused;
   told = RunReport();
@@ -68,6 +68,10 @@ ResultCode ReformatNamedFiles(ProgressBar* bar, const char* inputPath, const cha
     close(inFd);
     return RF_CANT_OPEN_OUTPUT;
   }
+  if (opened) {
+    opened->file = written;
+    opened->known.store(true, std::memory_order_release);
+  }
 
   ResultCode code =
       ReformatFile(bar, FileEnd::Descriptor(inFd), FileEnd::Descriptor(outFd), {}, &told);
@@ -79,4 +83,9 @@ ResultCode ReformatNamedFiles(ProgressBar* bar, const char* inputPath, const cha
   }
   if (told.outputIncomplete) told.fate = DeleteOutput(outputPath, written);
   return code;
+}
+
+OutputFate DeleteOpenedOutput(const char* path, const OpenedOutput& opened) {
+  if (!opened.known.load(std::memory_order_acquire)) return OutputFate::KEPT;
+  return DeleteOutput(path, opened.file);
 }

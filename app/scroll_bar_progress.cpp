@@ -26,6 +26,6 @@ void ScrollBarProgress::Finish() {
 bool ScrollBarProgress::Halt() {
   std::unique_lock<std::mutex> held(Lock);
   Halting = true;
-  Changed.wait(held, [this] { return Halted || Finished; });
+  Changed.wait_for(held, HALT_WAIT, [this] { return Halted || Finished; });
   return Finished;
 }

@@ -2,6 +2,7 @@
 // thread. Keeps the bar's handle and whether the run is to halt, for the length of one run.
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 
@@ -17,8 +18,11 @@ class ScrollBarProgress final : public ProgressBar {
   // On the run's thread, when the run is over.
   void Finish();
   // On the window's thread: returns once the run has stopped at its next step, false, or has
-  // ended, true. Its first step comes after both files are open.
+  // ended, true. Its first step comes after both files are open. A run that reaches no step
+  // within HALT_WAIT is given up on, false, and goes on: it may be stuck in a read or a write,
+  // or read an input of no size, which takes no step after the first.
   bool Halt();
+  static constexpr std::chrono::seconds HALT_WAIT{2};
 
  private:
   HWND Bar;

@@ -209,6 +209,48 @@ TEST_F(NamedFiles, OutputThatCannotBeDeletedIsReportedSo) {
   EXPECT_TRUE(left);
 }
 
+// A close request during a run deletes the output the run opened, by the rule of a failed run,
+// from another thread: only while the path still names that regular file.
+TEST_F(NamedFiles, OpenedOutputIsDeletedOnlyWhileItIsTheRunsRegularFile) {
+  WriteBytes(In(), PARAGRAPH);
+  const std::string fifo = dir_.File("fifo.blk");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const struct {
+    const char* name;
+    bool runs;           // the output is the one a run opened
+    bool replacedSince;  // another file was put at its path after the run
+    bool fifo;           // the output is a FIFO
+    OutputFate expected;
+  } rows[] = {
+      {"not_opened_yet", false, false, false, OutputFate::KEPT},
+      {"the_runs_file", true, false, false, OutputFate::DELETED},
+      {"a_file_put_there_since", true, true, false, OutputFate::KEPT},
+      {"a_fifo", false, false, true, OutputFate::KEPT},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string path = row.fifo ? fifo : Out();
+    OpenedOutput opened;
+    if (row.runs) {
+      ASSERT_EQ(ReformatNamedFiles(nullptr, In().c_str(), path.c_str(), nullptr, &opened), RF_DONE);
+    } else {
+      WriteBytes(Out(), "left alone\n");
+    }
+    if (row.fifo) {
+      ASSERT_EQ(stat(fifo.c_str(), &opened.file), 0);
+      opened.known = true;
+    }
+    if (row.replacedSince) {
+      // Moved away, not deleted: the run still holds it open, so its inode stays its own.
+      ASSERT_EQ(rename(path.c_str(), dir_.File("moved.blk").c_str()), 0);
+      WriteBytes(path, "put there since\n");
+    }
+    EXPECT_EQ(DeleteOpenedOutput(path.c_str(), opened), row.expected);
+    struct stat now;
+    EXPECT_EQ(stat(path.c_str(), &now) == 0, row.expected == OutputFate::KEPT);
+  }
+}
+
 class LastStep : public ProgressBar {
  public:
   void SetPos(int percent) override { last = percent; }

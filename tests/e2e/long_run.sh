@@ -2,7 +2,9 @@
 # A long run in wblokka or wblokka-bwcc under Xvfb with a window manager (openbox): during a
 # run on a 1 GiB file the window is repainted after being covered, answers the window
 # manager's ping within a second, ignores keys and clicks, and shows the moving bar (the
-# wait cursor and the pressed Ok are in its screenshots); a close request during a second run ends the program with no output left.
+# wait cursor and the pressed Ok are in its screenshots). A close request ends the program during
+# a second run, whose output is a FIFO, which stays, and during a third, whose input is a FIFO and
+# so has no size and takes no steps: the run is given up on and its incomplete output deleted.
 # Keeps its screenshots; removes all else.
 
 # Usage: long_run.sh WBLOKKA SAMPLE.txt SHOT_DIR BUILD   (BUILD: OWL or BWCC)
@@ -30,9 +32,11 @@ source "$(dirname "$(realpath "$0")")/common.sh"
 XVFB_PID=
 WM_PID=
 APP_PID=
+WRITER_PID=
 
 cleanup() {
   stop "$APP_PID"
+  stop "$WRITER_PID"
   stop "$WM_PID"
   stop "$XVFB_PID"
   rm -rf "$WORK"
@@ -121,8 +125,25 @@ confirm_overwrite() {
   xdotool key --clearmodifiers Return
 }
 
+# Writes the input's first MiB into the FIFO $1 again and again, slowly after the first few, until
+# its reader goes.
+slow_writer() {
+  python3 -c '
+import os, sys, time
+with open(sys.argv[2], "rb") as source:
+    block = source.read(1 << 20)
+fifo = os.open(sys.argv[1], os.O_WRONLY)
+try:
+    for n in range(1 << 20):
+        os.write(fifo, block)
+        if n >= 8:
+            time.sleep(0.05)
+except BrokenPipeError:
+    pass' "$1" "$2"
+}
+
 start_app() {
-  "$WBLOKKA" big.txt >"$WORK/wblokka.log" 2>&1 &
+  "$WBLOKKA" "${1:-big.txt}" >"$WORK/wblokka.log" 2>&1 &
   APP_PID=$!
   MAIN=$(await_window "$MAIN_TITLE")
   xdotool windowactivate --sync "$MAIN"
@@ -208,8 +229,8 @@ APP_PID=
 [[ -p BIG.BLK ]] || fail "the output of a finished run was deleted"
 
 # Through the paced FIFO again, so that the close request comes before the run's end on any
-# machine; the program deletes the output's name as it deletes an incomplete file.
-step "second run: a close request ends the program, no output left"
+# machine. A FIFO is no file of the run's: it stays, as after a failed run.
+step "second run: a close request ends the program, the FIFO it wrote to stays"
 rm "$WORK/reader-started"
 slow_reader BIG.BLK "$WORK/reader-started" >"$WORK/read-bytes" &
 READER_PID=$!
@@ -227,5 +248,30 @@ READ=$(cat "$WORK/read-bytes")
 [[ -z $(find_windows WBLOKKA) ]] || fail "a box after a close request"
 ((STATUS == 0)) || fail "exit status $STATUS after a close request: $(cat "$WORK/wblokka.log")"
 ((READ < SIZE)) || fail "the run ended before the close request: $READ bytes written"
-[[ ! -e BIG.BLK ]] || fail "the incomplete output is left"
-step "ended with status 0 after $READ bytes, no output"
+[[ -p BIG.BLK ]] || fail "the FIFO written to was deleted"
+step "ended with status 0 after $READ bytes, the FIFO kept"
+
+# An input of no size takes the bar's first step only: the close request finds no step to halt
+# the run at, gives it up after a while and deletes the output it left incomplete.
+step "third run: from a FIFO, a close request ends the program, no output left"
+mkfifo slow.txt
+slow_writer slow.txt big.txt &
+WRITER_PID=$!
+start_app slow.txt
+xdotool key --clearmodifiers Return
+DEADLINE=$((SECONDS + WAIT))
+until [[ -s SLOW.BLK ]]; do
+  ((SECONDS < DEADLINE)) || fail "no output from the run within ${WAIT}s"
+  sleep 0.05
+done
+wmctrl -i -c "$MAIN"
+STATUS=0
+timeout "$WAIT" tail --pid="$APP_PID" -f /dev/null || fail "the program runs on after a close request"
+wait "$APP_PID" || STATUS=$?
+APP_PID=
+stop "$WRITER_PID"
+WRITER_PID=
+[[ -z $(find_windows WBLOKKA) ]] || fail "a box after a close request"
+((STATUS == 0)) || fail "exit status $STATUS after a close request: $(cat "$WORK/wblokka.log")"
+[[ ! -e SLOW.BLK ]] || fail "the incomplete output is left"
+step "ended with status 0, no output"

@@ -22,22 +22,18 @@ class ByteSource {
   // the input, -1 after a failure, with *error its errno.
   virtual ssize_t Read(char* block, size_t capacity, int* error) = 0;
 
-  // Read, for a reader that would rather not have the bytes copied: a source that holds them
-  // in blocks of its own already may lend one instead, pointing *at to it, where block is left
-  // alone. Either way *at holds what is returned, SCAN_SLACK more bytes after it are readable,
-  // and all of it is the caller's to read and change until its next call.
-  virtual ssize_t ReadOrLend(char* block, size_t capacity, char** at, int* error) {
-    *at = block;
-    return Read(block, capacity, error);
-  }
-
-  // ReadOrLend for a reader whose input ends at the first stop byte: *stopAt is where the first
-  // one lies in the bytes returned, or their count when none does. A source that reads ahead
-  // looks on its own thread, while the bytes are fresh there.
+  // Read, for a reader that would rather not have the bytes copied and whose input ends at
+  // the first stop byte. A source that holds the bytes in blocks of its own already may lend one
+  // instead, pointing *at to it, where block is left alone. Either way *at holds what is
+  // returned, SCAN_SLACK more bytes after it are readable, and all of it is the caller's to read
+  // and change until its next call. *stopAt is where the first stop byte lies in the bytes
+  // returned, or their count when none does: a source that reads ahead looks on its own thread,
+  // while the bytes are fresh there.
   virtual ssize_t ReadOrLendUpTo(char stop, char* block, size_t capacity, char** at, size_t* stopAt,
                                  int* error) {
-    const ssize_t got = ReadOrLend(block, capacity, at, error);
-    *stopAt = FindStop(*at, got > 0 ? static_cast<size_t>(got) : 0, stop);
+    *at = block;
+    const ssize_t got = Read(block, capacity, error);
+    *stopAt = FindStop(block, got > 0 ? static_cast<size_t>(got) : 0, stop);
     return got;
   }
 

@@ -151,14 +151,10 @@ BlockRing::Block* OverlappedEnds::Taking() {
 
 ssize_t OverlappedEnds::Ahead::Read(char* block, size_t capacity, int* error) {
   char* at;
-  const ssize_t got = ReadOrLend(block, capacity, &at, error);
+  size_t stopAt;
+  const ssize_t got = ReadOrLendUpTo(ends_.stop_, block, capacity, &at, &stopAt, error);
   if (got > 0) memcpy(block, at, static_cast<size_t>(got));
   return got;
-}
-
-ssize_t OverlappedEnds::Ahead::ReadOrLend(char* block, size_t capacity, char** at, int* error) {
-  size_t stopAt;
-  return ReadOrLendUpTo(ends_.stop_, block, capacity, at, &stopAt, error);
 }
 
 ssize_t OverlappedEnds::Ahead::ReadOrLendUpTo(char stop, char* block, size_t capacity, char** at,
@@ -174,7 +170,7 @@ ssize_t OverlappedEnds::Ahead::ReadOrLendUpTo(char stop, char* block, size_t cap
   }
   const size_t count = std::min(capacity, static_cast<size_t>(taking->length) - ends_.taken_);
   *at = taking->bytes + ends_.taken_;
-  // The block's first stop byte, where it lies in the part lent now. Only a reader that took
+  // The block's first stop byte, as an offset in the bytes lent now. Only a reader that took
   // less than a block and went on past a stop byte needs a search of its own.
   *stopAt = taking->stopAt >= ends_.taken_ ? std::min(count, taking->stopAt - ends_.taken_)
                                            : FindStop(*at, count, stop);
@@ -212,14 +208,14 @@ bool OverlappedEnds::Behind::Write(const char* bytes, size_t count, int* error) 
       *error = ends_.writeError_;
       return false;
     }
-    const size_t part = lent ? count : std::min(count, ends_.writing_.BlockSize());
-    if (!lent) memcpy(block->bytes, bytes, part);
-    block->length = static_cast<ssize_t>(part);
+    const size_t chunk = lent ? count : std::min(count, ends_.writing_.BlockSize());
+    if (!lent) memcpy(block->bytes, bytes, chunk);
+    block->length = static_cast<ssize_t>(chunk);
     std::unique_lock lock(ends_.mutex_);
     ends_.writing_.Hand();
     ends_.WakeWorker(lock);
-    bytes += part;
-    count -= part;
+    bytes += chunk;
+    count -= chunk;
   }
   return true;
 }

@@ -105,7 +105,6 @@ class OverlappedEnds {
     Ahead(OverlappedEnds& ends, ByteSource& from) : source(from), ends_(ends) {}
     ssize_t Read(char* block, size_t capacity, int* error) override;
     // Lends the ring's blocks: the block lent last goes back to the thread at the next call.
-    ssize_t ReadOrLend(char* block, size_t capacity, char** at, int* error) override;
     ssize_t ReadOrLendUpTo(char stop, char* block, size_t capacity, char** at, size_t* stopAt,
                            int* error) override;
     void Measure(int64_t* size, int64_t* start) override { source.Measure(size, start); }

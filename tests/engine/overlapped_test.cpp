@@ -227,7 +227,8 @@ class LendingSource final : public ByteSource {
     ADD_FAILURE() << "the reader asked for a copy";
     return 0;
   }
-  ssize_t ReadOrLend(char*, size_t capacity, char** at, int*) override {
+  ssize_t ReadOrLendUpTo(char stop, char*, size_t capacity, char** at, size_t* stopAt,
+                         int*) override {
     blocks_[turn_].assign(chunk_ + SCAN_SLACK, '#');
     turn_ ^= 1;
     std::vector<char>& block = blocks_[turn_];
@@ -236,6 +237,7 @@ class LendingSource final : public ByteSource {
     bytes_.copy(block.data(), count, taken_);
     taken_ += count;
     *at = block.data();
+    *stopAt = FindStop(block.data(), count, stop);
     return static_cast<ssize_t>(count);
   }
   void Measure(int64_t* size, int64_t* start) override {

@@ -142,6 +142,18 @@ except BrokenPipeError:
     pass' "$1" "$2"
 }
 
+# Asks the window manager to close the main window during a run: the program must end at once,
+# with status 0 and no box.
+close_during_run() {
+  local status=0
+  wmctrl -i -c "$MAIN"
+  timeout "$WAIT" tail --pid="$APP_PID" -f /dev/null || fail "the program runs on after a close request"
+  wait "$APP_PID" || status=$?
+  APP_PID=
+  [[ -z $(find_windows WBLOKKA) ]] || fail "a box after a close request"
+  ((status == 0)) || fail "exit status $status after a close request: $(cat "$WORK/wblokka.log")"
+}
+
 start_app() {
   "$WBLOKKA" "${1:-big.txt}" >"$WORK/wblokka.log" 2>&1 &
   APP_PID=$!
@@ -238,15 +250,9 @@ start_app
 xdotool key --clearmodifiers Return
 confirm_overwrite
 await_run_output
-wmctrl -i -c "$MAIN"
-STATUS=0
-timeout "$WAIT" tail --pid="$APP_PID" -f /dev/null || fail "the program runs on after a close request"
-wait "$APP_PID" || STATUS=$?
-APP_PID=
+close_during_run
 wait "$READER_PID"
 READ=$(cat "$WORK/read-bytes")
-[[ -z $(find_windows WBLOKKA) ]] || fail "a box after a close request"
-((STATUS == 0)) || fail "exit status $STATUS after a close request: $(cat "$WORK/wblokka.log")"
 ((READ < SIZE)) || fail "the run ended before the close request: $READ bytes written"
 [[ -p BIG.BLK ]] || fail "the FIFO written to was deleted"
 step "ended with status 0 after $READ bytes, the FIFO kept"
@@ -264,14 +270,8 @@ until [[ -s SLOW.BLK ]]; do
   ((SECONDS < DEADLINE)) || fail "no output from the run within ${WAIT}s"
   sleep 0.05
 done
-wmctrl -i -c "$MAIN"
-STATUS=0
-timeout "$WAIT" tail --pid="$APP_PID" -f /dev/null || fail "the program runs on after a close request"
-wait "$APP_PID" || STATUS=$?
-APP_PID=
+close_during_run
 stop "$WRITER_PID"
 WRITER_PID=
-[[ -z $(find_windows WBLOKKA) ]] || fail "a box after a close request"
-((STATUS == 0)) || fail "exit status $STATUS after a close request: $(cat "$WORK/wblokka.log")"
 [[ ! -e SLOW.BLK ]] || fail "the incomplete output is left"
 step "ended with status 0, no output"
